@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Command-line options of the game executable.
+struct Options {
+  bool headless = false;
+  std::string dataDir;      // empty: the user's data directory
+  std::string assetDir;     // empty: "assets" beside the executable
+  float frameSeconds = 1.0f / 30.0f;  // fixed frame time of headless runs
+  std::optional<std::uint32_t> seed;
+  std::optional<std::int64_t> clock;  // local clock start, seconds
+  std::string script;       // file, or "-" for standard input
+  std::string screenshot;   // PNG written after `afterFrames` frames, then the game ends
+  long long afterFrames = 0;
+  long long maxFrames = -1;  // headless runs without a script stop here
+  int width = 540;
+  int height = 960;
+};
+
+// Parses argv; on a bad option answers nothing and fills `error`.
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
+const char* optionsUsage();

@@ -1,0 +1,16 @@
+#include "engine/Component.h"
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+
+void Component::setEnabled(bool enabled) {
+  if (mEnabled == enabled) return;
+  mEnabled = enabled;
+  if (mGameObject && mGameObject->scene()) mGameObject->scene()->refreshActivation(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+  return mEnabled && mGameObject && mGameObject->activeInHierarchy();
+}
+
+void Component::configure(const nlohmann::json&) {}

@@ -1,0 +1,138 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+
+class Scene;
+
+// A scene object: name, tag, place in the hierarchy, transform and components.
+// Conventions follow the usual game-engine ones: y is up, a rotation's forward is +z,
+// Euler angles are degrees applied z, then x, then y; the view is left-handed.
+class GameObject {
+ public:
+  explicit GameObject(std::string name = "GameObject");
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  const std::string& name() const { return mName; }
+  void setName(std::string name) { mName = std::move(name); }
+  const std::string& tag() const { return mTag; }
+  void setTag(std::string tag) { mTag = tag.empty() ? "Untagged" : std::move(tag); }
+
+  // Hierarchy. parent() is null for a scene's top-level objects and for detached trees.
+  GameObject* parent() const;
+  size_t childCount() const { return mChildren.size(); }
+  GameObject* child(size_t index) const { return mChildren[index].get(); }
+  const std::vector<std::unique_ptr<GameObject>>& children() const { return mChildren; }
+  // A direct child by name, or a path of child names "a/b/c"; null when absent.
+  GameObject* find(std::string_view path) const;
+  // Depth-first search of all descendants by name.
+  GameObject* findDeep(std::string_view name) const;
+  // Moves this object under another one (null: the scene's top level).
+  void setParent(GameObject* newParent, bool worldPositionStays = true);
+  // Adds a detached tree as the last child; used when building trees outside a scene.
+  GameObject* addChild(std::unique_ptr<GameObject> child);
+  int siblingIndex() const;
+  void setSiblingIndex(int index);
+  bool isChildOf(const GameObject& ancestor) const;
+
+  bool activeSelf() const { return mActiveSelf; }
+  bool activeInHierarchy() const { return mActiveInHierarchy; }
+  void setActive(bool active);
+
+  // Transform, local to the parent.
+  glm::vec3 localPosition() const { return mLocalPosition; }
+  void setLocalPosition(const glm::vec3& position) { mLocalPosition = position; }
+  glm::quat localRotation() const { return mLocalRotation; }
+  void setLocalRotation(const glm::quat& rotation) { mLocalRotation = rotation; }
+  glm::vec3 localEulerAngles() const;
+  void setLocalEulerAngles(const glm::vec3& degrees);
+  glm::vec3 localScale() const { return mLocalScale; }
+  void setLocalScale(const glm::vec3& scale) { mLocalScale = scale; }
+  glm::mat4 localMatrix() const;
+
+  // Transform in world space.
+  glm::mat4 localToWorldMatrix() const;
+  glm::vec3 position() const;
+  void setPosition(const glm::vec3& position);
+  glm::quat rotation() const;
+  void setRotation(const glm::quat& rotation);
+  glm::vec3 eulerAngles() const;
+  void setEulerAngles(const glm::vec3& degrees);
+  glm::vec3 lossyScale() const;
+  glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+  glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+  void translate(const glm::vec3& worldDelta) { setPosition(position() + worldDelta); }
+
+  // Components.
+  Component* addComponent(std::unique_ptr<Component> component);
+  template <class T, class... Args>
+  T* addComponent(Args&&... args) {
+    return static_cast<T*>(addComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+  }
+  template <class T>
+  T* getComponent() const {
+    for (const auto& component : mComponents)
+      if (auto* match = dynamic_cast<T*>(component.get())) return match;
+    return nullptr;
+  }
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !mActiveInHierarchy) return nullptr;
+    if (auto* own = getComponent<T>()) return own;
+    for (const auto& child : mChildren)
+      if (auto* match = child->getComponentInChildren<T>(includeInactive)) return match;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> found;
+    collectComponents<T>(found, includeInactive);
+    return found;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return mComponents; }
+
+  // Deep copy with components, detached from any scene.
+  std::unique_ptr<GameObject> clone() const;
+
+  Scene* scene() const { return mScene; }
+  // Destroy was requested; the object goes away at the end of the frame.
+  bool isDestroyed() const { return mDestroyRequested; }
+
+ private:
+  friend class Scene;
+  template <class T>
+  void collectComponents(std::vector<T*>& found, bool includeInactive) const {
+    if (!includeInactive && !mActiveInHierarchy) return;
+    for (const auto& component : mComponents)
+      if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+    for (const auto& child : mChildren) child->template collectComponents<T>(found, includeInactive);
+  }
+  void updateActiveInHierarchy();
+  std::unique_ptr<GameObject> detachFromParent();
+
+  std::string mName;
+  std::string mTag = "Untagged";
+  GameObject* mParent = nullptr;
+  std::vector<std::unique_ptr<GameObject>> mChildren;
+  std::vector<std::unique_ptr<Component>> mComponents;
+  glm::vec3 mLocalPosition{0.0f};
+  glm::quat mLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 mLocalScale{1.0f};
+  bool mActiveSelf = true;
+  bool mActiveInHierarchy = true;
+  bool mIsSceneRoot = false;
+  bool mDestroyRequested = false;
+  Scene* mScene = nullptr;
+};
+
+// Degrees, applied z, then x, then y.
+glm::quat quatFromEuler(const glm::vec3& degrees);
+glm::vec3 eulerFromQuat(const glm::quat& rotation);

@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// The device's local wall clock as whole seconds from 1970-01-01 00:00 local time (no zone conversion).
+// Runs on the system clock unless a start value is set; once set it advances with frame time only,
+// so tests and scripts control it exactly.
+namespace LocalClock {
+std::int64_t now();
+// "yyyy-MM-dd" of now().
+std::string date();
+std::string dateOf(std::int64_t localSeconds);
+
+// Fixes the clock at a value; from then on it moves only through advance().
+void set(std::int64_t localSeconds);
+void advance(double seconds);
+// Back to the system clock.
+void useSystemClock();
+bool isFixed();
+}  // namespace LocalClock

@@ -1,0 +1,222 @@
+#include "engine/Resources.h"
+
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Log.h"
+
+// stb last: its headers define short macros that clash with other headers.
+#include <stb_image.h>
+#include <stb_vorbis.h>
+
+using nlohmann::json;
+
+namespace {
+std::string gRoot = "assets";
+
+std::optional<std::string> readFile(const std::string& fullPath) {
+  std::ifstream in(fullPath, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+// The first of path + each extension that exists.
+std::optional<std::string> readWithExtensions(std::string_view path, std::initializer_list<const char*> extensions,
+                                              std::string* foundPath = nullptr) {
+  for (const char* extension : extensions) {
+    std::string full = gRoot + "/" + std::string(path) + extension;
+    if (auto text = readFile(full)) {
+      if (foundPath) *foundPath = full;
+      return text;
+    }
+  }
+  return std::nullopt;
+}
+
+struct TemplateError {
+  std::string pointer;
+  std::string message;
+};
+
+glm::vec3 readVector(const json& node, const char* key, glm::vec3 fallback, const std::string& pointer) {
+  const auto found = node.find(key);
+  if (found == node.end()) return fallback;
+  if (!found->is_array() || found->size() != 3 || !(*found)[0].is_number() || !(*found)[1].is_number() ||
+      !(*found)[2].is_number())
+    throw TemplateError{pointer + "/" + key, "expected [x, y, z]"};
+  return {(*found)[0].get<float>(), (*found)[1].get<float>(), (*found)[2].get<float>()};
+}
+
+std::unique_ptr<GameObject> buildObject(const json& node, const std::string& pointer, int depth);
+
+void applyNode(GameObject& object, const json& node, const std::string& pointer, int depth) {
+  if (node.contains("name")) object.setName(node.at("name").get<std::string>());
+  if (node.contains("tag")) object.setTag(node.at("tag").get<std::string>());
+  object.setLocalPosition(readVector(node, "position", object.localPosition(), pointer));
+  if (node.contains("rotation"))
+    object.setLocalEulerAngles(readVector(node, "rotation", glm::vec3(0.0f), pointer));
+  object.setLocalScale(readVector(node, "scale", object.localScale(), pointer));
+  if (node.contains("active")) object.setActive(node.at("active").get<bool>());
+
+  if (const auto components = node.find("components"); components != node.end()) {
+    for (size_t i = 0; i < components->size(); ++i) {
+      const json& entry = (*components)[i];
+      const std::string at = pointer + "/components/" + std::to_string(i);
+      const std::string type = entry.value("type", "");
+      auto component = ComponentRegistry::create(type);
+      if (!component) throw TemplateError{at, "unknown component type \"" + type + "\""};
+      try {
+        component->configure(entry);
+      } catch (const json::exception& error) {
+        throw TemplateError{at, error.what()};
+      }
+      object.addComponent(std::move(component));
+    }
+  }
+  if (const auto children = node.find("children"); children != node.end()) {
+    for (size_t i = 0; i < children->size(); ++i)
+      object.addChild(buildObject((*children)[i], pointer + "/children/" + std::to_string(i), depth + 1));
+  }
+}
+
+// A node may start from another template ("prefab": path) and override what it states.
+std::unique_ptr<GameObject> buildObject(const json& node, const std::string& pointer, int depth) {
+  if (!node.is_object()) throw TemplateError{pointer, "expected an object"};
+  if (depth > 64) throw TemplateError{pointer, "nesting too deep"};
+  std::unique_ptr<GameObject> object;
+  if (const auto base = node.find("prefab"); base != node.end()) {
+    Template shared = Resources::loadTemplate(base->get<std::string>());
+    if (!shared) throw TemplateError{pointer + "/prefab", "cannot load " + base->get<std::string>()};
+    object = shared->clone();
+  } else {
+    object = std::make_unique<GameObject>();
+  }
+  applyNode(*object, node, pointer, depth);
+  return object;
+}
+
+std::shared_ptr<AudioClip> decodeWav(const std::string& data, std::string path) {
+  auto readU32 = [&](size_t at) {
+    std::uint32_t v;
+    std::memcpy(&v, data.data() + at, 4);
+    return v;
+  };
+  auto readU16 = [&](size_t at) {
+    std::uint16_t v;
+    std::memcpy(&v, data.data() + at, 2);
+    return v;
+  };
+  if (data.size() < 12 || data.compare(0, 4, "RIFF") != 0 || data.compare(8, 4, "WAVE") != 0) return nullptr;
+  auto clip = std::make_shared<AudioClip>();
+  clip->path = std::move(path);
+  int bits = 0;
+  bool haveFormat = false;
+  size_t at = 12;
+  while (at + 8 <= data.size()) {
+    const std::uint32_t size = readU32(at + 4);
+    const size_t body = at + 8;
+    if (body + size > data.size()) break;
+    if (data.compare(at, 4, "fmt ") == 0 && size >= 16) {
+      haveFormat = readU16(body) == 1;  // PCM
+      clip->channels = readU16(body + 2);
+      clip->sampleRate = static_cast<int>(readU32(body + 4));
+      bits = readU16(body + 14);
+    } else if (data.compare(at, 4, "data") == 0 && haveFormat && bits == 16 && clip->channels > 0) {
+      clip->samples.resize(size / 2);
+      std::memcpy(clip->samples.data(), data.data() + body, clip->samples.size() * 2);
+      return clip;
+    }
+    at = body + size + (size & 1);
+  }
+  return nullptr;
+}
+
+std::shared_ptr<AudioClip> decodeVorbis(const std::string& data, std::string path) {
+  int channels = 0;
+  int rate = 0;
+  short* output = nullptr;
+  const int frames = stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(data.data()),
+                                              static_cast<int>(data.size()), &channels, &rate, &output);
+  if (frames <= 0 || !output) return nullptr;
+  auto clip = std::make_shared<AudioClip>();
+  clip->path = std::move(path);
+  clip->channels = channels;
+  clip->sampleRate = rate;
+  clip->samples.assign(output, output + static_cast<size_t>(frames) * channels);
+  std::free(output);
+  return clip;
+}
+}  // namespace
+
+namespace Resources {
+void setRoot(std::string directory) { gRoot = std::move(directory); }
+const std::string& root() { return gRoot; }
+
+std::optional<std::string> loadText(std::string_view path) { return readWithExtensions(path, {"", ".txt", ".json"}); }
+
+std::unique_ptr<GameObject> parseTemplate(std::string_view text, std::string_view origin) {
+  json document;
+  try {
+    document = json::parse(text);
+  } catch (const json::parse_error& error) {
+    Log::write("Resources: ", origin, ": not valid JSON at byte ", error.byte, ": ", error.what());
+    return nullptr;
+  }
+  try {
+    return buildObject(document, "", 0);
+  } catch (const TemplateError& error) {
+    Log::write("Resources: ", origin, " at ", error.pointer.empty() ? "/" : error.pointer, ": ", error.message);
+  } catch (const json::exception& error) {
+    Log::write("Resources: ", origin, ": ", error.what());
+  }
+  return nullptr;
+}
+
+Template loadTemplate(std::string_view path) {
+  std::string found;
+  auto text = readWithExtensions(path, {".json"}, &found);
+  if (!text) return nullptr;
+  return parseTemplate(*text, found);
+}
+
+std::shared_ptr<const Sprite> loadSprite(std::string_view path) {
+  std::string found;
+  auto data = readWithExtensions(path, {".png", ""}, &found);
+  if (!data) return nullptr;
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(data->data()),
+                                                static_cast<int>(data->size()), &width, &height, &channels, 4);
+  if (!pixels) {
+    Log::write("Resources: ", found, ": not a readable image (", stbi_failure_reason(), ")");
+    return nullptr;
+  }
+  auto sprite = std::make_shared<Sprite>();
+  sprite->path = std::string(path);
+  sprite->width = width;
+  sprite->height = height;
+  sprite->pixels.assign(pixels, pixels + static_cast<size_t>(width) * height * 4);
+  stbi_image_free(pixels);
+  return sprite;
+}
+
+std::shared_ptr<const AudioClip> loadAudioClip(std::string_view path) {
+  std::string found;
+  if (auto data = readWithExtensions(path, {".wav"}, &found)) {
+    if (auto clip = decodeWav(*data, std::string(path))) return clip;
+    Log::write("Resources: ", found, ": not a 16-bit PCM WAV file");
+    return nullptr;
+  }
+  if (auto data = readWithExtensions(path, {".ogg"}, &found)) {
+    if (auto clip = decodeVorbis(*data, std::string(path))) return clip;
+    Log::write("Resources: ", found, ": not a readable Ogg Vorbis file");
+  }
+  return nullptr;
+}
+}  // namespace Resources

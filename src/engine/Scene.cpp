@@ -1,0 +1,224 @@
+#include "engine/Scene.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace {
+Scene* gCurrentScene = nullptr;
+}
+
+Scene::Scene() : mRoot(std::make_unique<GameObject>("SceneRoot")) {
+  mRoot->mIsSceneRoot = true;
+  mRoot->mScene = this;
+}
+
+Scene::~Scene() {
+  std::unordered_set<Component*> doomed;
+  for (const auto& child : mRoot->mChildren) releaseTree(*child, doomed);
+  mRoutines.clear();
+  if (gCurrentScene == this) gCurrentScene = nullptr;
+}
+
+Scene& Scene::current() {
+  if (!gCurrentScene) {
+    static Scene fallback;
+    gCurrentScene = &fallback;
+  }
+  return *gCurrentScene;
+}
+
+void Scene::setCurrent(Scene* scene) { gCurrentScene = scene; }
+
+GameObject* Scene::createObject(std::string name, GameObject* parent) {
+  return attach(std::make_unique<GameObject>(std::move(name)), parent);
+}
+
+GameObject* Scene::instantiate(const GameObject& prototype, GameObject* parent) {
+  return attach(prototype.clone(), parent);
+}
+
+GameObject* Scene::instantiate(const GameObject& prototype, const glm::vec3& position, const glm::quat& rotation,
+                               GameObject* parent) {
+  std::unique_ptr<GameObject> copy = prototype.clone();
+  GameObject* placed = copy.get();
+  (parent ? *parent : *mRoot).addChild(std::move(copy));
+  placed->setPosition(position);
+  placed->setRotation(rotation);
+  adoptTree(*placed);
+  return placed;
+}
+
+GameObject* Scene::attach(std::unique_ptr<GameObject> object, GameObject* parent) {
+  GameObject* placed = (parent ? *parent : *mRoot).addChild(std::move(object));
+  adoptTree(*placed);
+  return placed;
+}
+
+// Registers a freshly attached tree: every component is created (awake), then enabled where active.
+void Scene::adoptTree(GameObject& object) {
+  std::vector<Component*> added;
+  std::function<void(GameObject&)> visit = [&](GameObject& node) {
+    node.mScene = this;
+    ++mLiveObjects;
+    for (const auto& component : node.mComponents) added.push_back(component.get());
+    for (const auto& child : node.mChildren) visit(*child);
+  };
+  visit(object);
+  for (Component* component : added) registerComponent(*component);
+}
+
+void Scene::registerComponent(Component& component) {
+  mComponents.push_back(&component);
+  mUnstarted.push_back(&component);
+  if (!component.mAwoken) {
+    component.mAwoken = true;
+    component.awake();
+  }
+  refreshActivation(component);
+}
+
+void Scene::refreshActivation(Component& component) {
+  if (component.mGameObject->mDestroyRequested && !component.mActiveNotified) return;
+  const bool active = component.isActiveAndEnabled();
+  if (active && !component.mActiveNotified) {
+    component.mActiveNotified = true;
+    component.onEnable();
+  } else if (!active && component.mActiveNotified) {
+    component.mActiveNotified = false;
+    if (!component.mGameObject->activeInHierarchy()) stopRoutines(component);
+    component.onDisable();
+  }
+}
+
+void Scene::destroy(GameObject* object) {
+  if (!object || object->mDestroyRequested || object->mIsSceneRoot) return;
+  object->mDestroyRequested = true;
+  mDestroyObjects.push_back(object);
+}
+
+void Scene::destroy(Component* component) {
+  if (component) mDestroyComponents.push_back(component);
+}
+
+RoutineId Scene::startRoutine(Component& owner, RoutineStep step) {
+  const RoutineId id = mNextRoutineId++;
+  // The first step runs at once, like the engines this mirrors.
+  if (!step()) return id;
+  mRoutines.push_back({id, &owner, std::move(step)});
+  return id;
+}
+
+void Scene::stopRoutine(RoutineId id) {
+  for (auto& routine : mRoutines)
+    if (routine.id == id) routine.owner = nullptr;
+}
+
+void Scene::stopRoutines(const Component& owner) {
+  for (auto& routine : mRoutines)
+    if (routine.owner == &owner) routine.owner = nullptr;
+}
+
+bool Scene::isRoutineRunning(RoutineId id) const {
+  return std::any_of(mRoutines.begin(), mRoutines.end(),
+                     [id](const Routine& r) { return r.id == id && r.owner; });
+}
+
+void Scene::frame() {
+  runStarts();
+  const size_t count = mComponents.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = mComponents[i];
+    if (c && c->mStarted && c->isActiveAndEnabled()) c->update();
+  }
+  runRoutines();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = mComponents[i];
+    if (c && c->mStarted && c->isActiveAndEnabled()) c->lateUpdate();
+  }
+  flushDestroyed();
+}
+
+void Scene::clear() {
+  for (const auto& child : mRoot->mChildren) destroy(child.get());
+  mRoutines.clear();
+  flushDestroyed();
+}
+
+void Scene::runStarts() {
+  // Index loop: a start() may create objects whose own start() then runs in this pass.
+  std::vector<Component*> waiting;
+  for (size_t i = 0; i < mUnstarted.size(); ++i) {
+    Component* c = mUnstarted[i];
+    if (!c) continue;
+    if (c->mStarted) continue;
+    if (c->isActiveAndEnabled()) {
+      c->mStarted = true;
+      c->start();
+    } else {
+      waiting.push_back(c);
+    }
+  }
+  mUnstarted.swap(waiting);
+}
+
+void Scene::runRoutines() {
+  const size_t count = mRoutines.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (!mRoutines[i].owner) continue;
+    RoutineStep step = mRoutines[i].step;  // the vector may grow while the step runs
+    if (!step()) mRoutines[i].owner = nullptr;
+  }
+  std::erase_if(mRoutines, [](const Routine& r) { return !r.owner; });
+}
+
+void Scene::flushDestroyed() {
+  // Destroys requested while destroying (from onDestroy) wait for the next frame.
+  std::vector<GameObject*> objects;
+  objects.swap(mDestroyObjects);
+  std::vector<Component*> components;
+  components.swap(mDestroyComponents);
+  if (objects.empty() && components.empty()) return;
+
+  std::unordered_set<Component*> doomed;
+  std::vector<std::unique_ptr<Component>> doomedComponents;
+  for (Component* component : components) {
+    GameObject* owner = component->mGameObject;
+    if (owner->mDestroyRequested || doomed.count(component)) continue;  // goes with its object
+    auto& list = owner->mComponents;
+    auto it = std::find_if(list.begin(), list.end(), [component](const auto& c) { return c.get() == component; });
+    if (it == list.end()) continue;
+    doomedComponents.push_back(std::move(*it));
+    list.erase(it);
+    releaseComponent(*component, doomed);
+  }
+
+  // Only the topmost requested object of a subtree is released; its descendants go with it.
+  std::vector<std::unique_ptr<GameObject>> doomedTrees;
+  for (GameObject* object : objects) {
+    bool underAnother = false;
+    for (GameObject* p = object->mParent; p && !underAnother; p = p->mParent) underAnother = p->mDestroyRequested;
+    if (underAnother) continue;
+    releaseTree(*object, doomed);
+    doomedTrees.push_back(object->detachFromParent());
+  }
+  // Drop the slots before freeing, so a new component at a reused address is never mistaken for a dead one.
+  std::erase_if(mComponents, [&](Component* c) { return !c || doomed.count(c); });
+  std::erase_if(mUnstarted, [&](Component* c) { return !c || doomed.count(c); });
+}
+
+void Scene::releaseComponent(Component& component, std::unordered_set<Component*>& doomed) {
+  if (component.mActiveNotified) {
+    component.mActiveNotified = false;
+    component.onDisable();
+  }
+  component.onDestroy();
+  stopRoutines(component);
+  doomed.insert(&component);
+}
+
+void Scene::releaseTree(GameObject& object, std::unordered_set<Component*>& doomed) {
+  for (const auto& component : object.mComponents) releaseComponent(*component, doomed);
+  for (const auto& child : object.mChildren) releaseTree(*child, doomed);
+  object.mScene = nullptr;
+  --mLiveObjects;
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <functional>
+#include <istream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Drives the game from a text script, one command per line, read as the frames go by:
+//   frames N | seconds S          let frames pass
+//   pointer down|up|move X Y      primary pointer, pixels from the bottom-left corner
+//   clock +S | clock T            move or set the local clock
+//   dump                          print the state dump as one line "dump {...}"
+//   echo TEXT | quit | kill       (kill ends the process at once, as a crash would)
+// Areas add their own commands. "#" starts a comment. A bad line stops the run with exit code 2.
+class ScriptDriver {
+ public:
+  // Answers an error text, or empty when the command was carried out.
+  using Command = std::function<std::string(const std::vector<std::string>& args)>;
+
+  static ScriptDriver& instance();
+
+  void addCommand(std::string name, Command command);
+  void setInput(std::unique_ptr<std::istream> input);
+  bool hasInput() const { return mInput != nullptr; }
+  // Runs lines until one asks for frames to pass; the engine calls it before every scene frame.
+  void beforeFrame();
+  bool finished() const { return mFinished; }
+  // Runs one line now; used by tests.
+  std::string execute(const std::string& line);
+  void reset();
+
+ private:
+  ScriptDriver();
+  void addBaseCommands();
+
+  std::map<std::string, Command, std::less<>> mCommands;
+  std::unique_ptr<std::istream> mInput;
+  int mLineNumber = 0;
+  long long mWaitFrames = 0;
+  double mWaitUntil = -1.0;
+  bool mFinished = false;
+};

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+
+namespace {
+bool near(const glm::vec3& a, const glm::vec3& b, float epsilon = 1e-4f) {
+  return glm::all(glm::epsilonEqual(a, b, epsilon));
+}
+
+TEST(GameObjectTest, FindsByNameAndPath) {
+  Scene scene;
+  GameObject* main = scene.createObject("Main");
+  GameObject* top = scene.createObject("Top", main);
+  GameObject* gold = scene.createObject("Gold", top);
+  EXPECT_EQ(scene.find("Main/Top/Gold"), gold);
+  EXPECT_EQ(main->find("Top/Gold"), gold);
+  EXPECT_EQ(main->find("Gold"), nullptr);
+  EXPECT_EQ(main->findDeep("Gold"), gold);
+  EXPECT_EQ(main->find("Top/Missing"), nullptr);
+  EXPECT_EQ(main->parent(), nullptr);
+  EXPECT_EQ(gold->parent(), top);
+  EXPECT_EQ(gold->tag(), "Untagged");
+}
+
+TEST(GameObjectTest, ActiveInHierarchyFollowsAncestors) {
+  Scene scene;
+  GameObject* a = scene.createObject("A");
+  GameObject* b = scene.createObject("B", a);
+  b->setActive(false);
+  a->setActive(false);
+  a->setActive(true);
+  EXPECT_FALSE(b->activeInHierarchy());
+  b->setActive(true);
+  EXPECT_TRUE(b->activeInHierarchy());
+  a->setActive(false);
+  EXPECT_TRUE(b->activeSelf());
+  EXPECT_FALSE(b->activeInHierarchy());
+}
+
+TEST(GameObjectTest, WorldTransformComposesAndSetParentKeepsWorldPlacement) {
+  Scene scene;
+  GameObject* parent = scene.createObject("Parent");
+  parent->setPosition({10, 0, 0});
+  parent->setEulerAngles({0, 90, 0});
+  GameObject* child = scene.createObject("Child", parent);
+  child->setLocalPosition({0, 0, 1});
+  // Forward (+z) of a parent turned 90 degrees about y points to +x.
+  EXPECT_TRUE(near(child->position(), {11, 0, 0}));
+  EXPECT_TRUE(near(parent->forward(), {1, 0, 0}));
+
+  GameObject* other = scene.createObject("Other");
+  other->setPosition({0, 5, 0});
+  child->setParent(other, true);
+  EXPECT_TRUE(near(child->position(), {11, 0, 0}));
+  EXPECT_TRUE(near(child->localPosition(), {11, -5, 0}));
+  child->setParent(parent, false);
+  EXPECT_TRUE(near(child->position(), {10 + 0, -5, -11}));
+}
+
+TEST(GameObjectTest, EulerAnglesRoundTrip) {
+  const glm::vec3 cases[] = {{30, 45, 0}, {0, 0, 90}, {10, 200, 30}, {-20, 0, 0}};
+  for (const auto& degrees : cases) {
+    const glm::quat q = quatFromEuler(degrees);
+    const glm::quat back = quatFromEuler(eulerFromQuat(q));
+    EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-5f) << degrees.x << "," << degrees.y << "," << degrees.z;
+  }
+  // Unity-style order: z, then x, then y. Pitching down 90 turns forward to -y.
+  EXPECT_TRUE(near(quatFromEuler({90, 0, 0}) * glm::vec3(0, 0, 1), {0, -1, 0}));
+}
+
+TEST(GameObjectTest, CloneIsDeepAndDetached) {
+  GameObject original("Build1-1");
+  original.setTag("Build");
+  original.addChild(std::make_unique<GameObject>("Layer1"))->addChild(std::make_unique<GameObject>("Cube"));
+  auto copy = original.clone();
+  EXPECT_EQ(copy->name(), "Build1-1");
+  EXPECT_EQ(copy->tag(), "Build");
+  ASSERT_NE(copy->find("Layer1/Cube"), nullptr);
+  EXPECT_NE(copy->find("Layer1"), original.find("Layer1"));
+  EXPECT_EQ(copy->parent(), nullptr);
+}
+}  // namespace

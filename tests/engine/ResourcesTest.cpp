@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TestSupport.h"
+#include "engine/Camera.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Resources.h"
+
+namespace {
+using TestSupport::TempDir;
+
+class ResourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ComponentRegistry::add<Camera>();
+    previousRoot = Resources::root();
+    Resources::setRoot(dir.path().string());
+  }
+  void TearDown() override { Resources::setRoot(previousRoot); }
+  void write(const std::string& relative, const std::string& content) {
+    const auto full = dir.path() / relative;
+    std::filesystem::create_directories(full.parent_path());
+    std::ofstream(full, std::ios::binary) << content;
+  }
+  TempDir dir;
+  std::string previousRoot;
+};
+
+TEST_F(ResourcesTest, TemplateBuildsTreeWithComponentsAndNestedTemplates) {
+  write("Prefabs/BasicBlock.json", R"({"name": "BasicBlock", "tag": "BuildStone", "scale": [1, 0.5, 1]})");
+  write("Prefabs/Site.json", R"({
+    "name": "Site",
+    "children": [
+      {"name": "Layer1", "position": [0, 1, 0], "children": [
+        {"prefab": "Prefabs/BasicBlock", "name": "Cube", "position": [2, 0, -1]}]},
+      {"name": "Eye", "active": false, "rotation": [30, 0, 0],
+       "components": [{"type": "Camera", "fieldOfView": 55}]}
+    ]})");
+  Template site = Resources::loadTemplate("Prefabs/Site");
+  ASSERT_TRUE(site);
+  const GameObject* cube = site->find("Layer1/Cube");
+  ASSERT_NE(cube, nullptr);
+  EXPECT_EQ(cube->tag(), "BuildStone");
+  EXPECT_EQ(cube->localScale(), glm::vec3(1, 0.5f, 1));
+  EXPECT_EQ(cube->localPosition(), glm::vec3(2, 0, -1));
+  const GameObject* eye = site->find("Eye");
+  EXPECT_FALSE(eye->activeSelf());
+  ASSERT_NE(eye->getComponent<Camera>(), nullptr);
+  EXPECT_FLOAT_EQ(eye->getComponent<Camera>()->fieldOfView, 55.0f);
+}
+
+TEST_F(ResourcesTest, BrokenTemplatesAnswerNothing) {
+  const char* broken[] = {
+      R"({"name": "A", "children": [ {"name": "B",)",                     // cut off
+      R"({"name": "A", "components": [{"type": "NoSuchComponent"}]})",   // unknown type
+      R"({"name": "A", "position": [1, 2]})",                            // short vector
+      R"({"name": "A", "children": [{"prefab": "Prefabs/Missing"}]})",   // missing base
+      R"([1, 2, 3])",                                                    // not an object
+  };
+  for (const char* text : broken) {
+    write("Prefabs/Broken.json", text);
+    EXPECT_FALSE(Resources::loadTemplate("Prefabs/Broken")) << text;
+  }
+  EXPECT_FALSE(Resources::loadTemplate("Prefabs/Absent"));
+}
+
+TEST_F(ResourcesTest, TextTriesExtensions) {
+  write("BuildData.txt", "scene,1");
+  write("Global.json", "{}");
+  EXPECT_EQ(Resources::loadText("BuildData").value_or(""), "scene,1");
+  EXPECT_EQ(Resources::loadText("Global").value_or(""), "{}");
+  EXPECT_FALSE(Resources::loadText("Languages/xx").has_value());
+}
+
+TEST_F(ResourcesTest, WavClipDecodesAndJunkIsRefused) {
+  // 4 samples of 16-bit mono PCM.
+  std::string wav = "RIFF";
+  auto u32 = [&](uint32_t v) { wav.append(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { wav.append(reinterpret_cast<const char*>(&v), 2); };
+  u32(36 + 8);
+  wav += "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(22050);
+  u32(44100);
+  u16(2);
+  u16(16);
+  wav += "data";
+  u32(8);
+  for (int16_t s : {0, 1000, -1000, 32767}) u16(static_cast<uint16_t>(s));
+  write("Audio/click.wav", wav);
+  auto clip = Resources::loadAudioClip("Audio/click");
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->sampleRate, 22050);
+  EXPECT_EQ(clip->samples, (std::vector<int16_t>{0, 1000, -1000, 32767}));
+  write("Audio/junk.wav", "RIFFxxxxWAVEjunk");
+  EXPECT_FALSE(Resources::loadAudioClip("Audio/junk"));
+  write("Images/junk.png", "not a png");
+  EXPECT_FALSE(Resources::loadSprite("Images/junk"));
+}
+}  // namespace

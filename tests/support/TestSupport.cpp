@@ -1,0 +1,72 @@
+#include "TestSupport.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/LocalClock.h"
+#include "engine/ScriptDriver.h"
+#include "engine/Time.h"
+
+namespace fs = std::filesystem;
+
+namespace TestSupport {
+TempDir::TempDir() {
+  static std::atomic<int> counter{0};
+  std::random_device seed;
+  mPath = fs::temp_directory_path() /
+          ("trackfall-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
+           std::to_string(seed()));
+  fs::create_directories(mPath);
+}
+
+TempDir::~TempDir() {
+  std::error_code error;
+  fs::remove_all(mPath, error);
+}
+
+RunResult runGame(const std::string& script, const std::vector<std::string>& extraArgs, const std::string& dataDir) {
+  const fs::path scriptFile = fs::path(dataDir) / "script.txt";
+  fs::create_directories(dataDir);
+  std::ofstream(scriptFile) << script;
+  std::ostringstream command;
+  command << "'" << TRACKFALL_BINARY << "' --headless --assets '" << TRACKFALL_ASSET_DIR << "' --data-dir '"
+          << dataDir << "' --script '" << scriptFile.string() << "'";
+  for (const auto& arg : extraArgs) command << " '" << arg << "'";
+  command << " 2>&1";
+  RunResult result;
+  FILE* pipe = popen(command.str().c_str(), "r");
+  if (!pipe) return result;
+  std::array<char, 65536> buffer;
+  size_t got;
+  while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), got);
+  const int status = pclose(pipe);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::istringstream lines(result.output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    result.lines.push_back(line);
+    if (line.rfind("dump ", 0) == 0) result.dumps.push_back(nlohmann::json::parse(line.substr(5), nullptr, false));
+  }
+  return result;
+}
+
+void resetEngine() {
+  Engine& engine = Engine::instance();
+  engine.reset();
+  engine.scene().clear();
+  Scene::setCurrent(&engine.scene());
+  Time::reset();
+  Input::reset();
+  LocalClock::useSystemClock();
+  ScriptDriver::instance().reset();
+}
+}  // namespace TestSupport
