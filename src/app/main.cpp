@@ -14,6 +14,7 @@
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/ScriptDriver.h"
+#include "engine/Time.h"
 
 namespace {
 bool attachScript(const std::string& source) {
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   Resources::setRoot(options->assetDir.empty() ? Paths::executableDirectory() + "/assets" : options->assetDir);
   const std::string dataDir = options->dataDir.empty() ? Paths::defaultDataDirectory() : options->dataDir;
   PrefStore::instance().open(dataDir + "/prefs.sqlite3");
+  Log::openFile(dataDir + "/trackfall.log");
   Screen::setSize(options->width, options->height);
 
   Engine& engine = Engine::instance();
@@ -53,7 +55,10 @@ int main(int argc, char** argv) {
   engine.addBeforeSceneHook([] { ScriptDriver::instance().beforeFrame(); });
 
   Dump::addSection("Engine", [&engine] {
-    return nlohmann::json{{"objects", engine.scene().liveObjectCount()}};
+    return nlohmann::json{{"frame", Time::frameCount()},
+                          {"time", Time::realtimeSinceStartup()},
+                          {"objects", engine.scene().liveObjectCount()},
+                          {"clock", LocalClock::now()}};
   });
   GameSetup::registerComponents();
   if (!GameSetup::loadMainScene()) return 1;
@@ -61,9 +66,12 @@ int main(int argc, char** argv) {
   long long frames = 0;
   while (engine.step()) {
     ++frames;
+    // Headless runs end with their script; a window stays open until it is closed.
     const bool scriptDone = ScriptDriver::instance().hasInput() && ScriptDriver::instance().finished();
-    if (scriptDone || (options->maxFrames >= 0 && frames >= options->maxFrames)) break;
+    if (scriptDone && !engine.backend().hasWindow()) break;
+    if (options->maxFrames >= 0 && frames >= options->maxFrames) break;
   }
   PrefStore::instance().close();
+  Log::closeFile();
   return engine.exitCode();
 }
