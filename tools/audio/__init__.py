@@ -1,0 +1,1 @@
+"""Procedural sound synthesis for the game's clips."""
