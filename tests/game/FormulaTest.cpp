@@ -132,6 +132,7 @@ struct BalanceRun {
   };
   std::map<int, double> firstOrderMinutes;
   std::vector<Row> rows;
+  double allLevelsTopHours = 0;  // when the last upgrade was bought; 0 while one is left
 
   void run(const std::vector<double>& checkpointsHours) {
     Player& player = Player::getInstance();
@@ -167,6 +168,10 @@ struct BalanceRun {
              kind = player.quickUpgradeBuildId())
           ++upgrades;
         upgradedAfterSite.push_back(upgrades > before);
+        bool allAtTop = true;
+        for (int32_t kind = 1; kind <= static_cast<int32_t>(player.mBuildLevel.size()); ++kind)
+          allAtTop = allAtTop && player.getBuildLevel(kind) >= Config::getInstance().getBuild(kind).maxLevel;
+        if (allAtTop && allLevelsTopHours == 0) allLevelsTopHours = seconds / 3600;
         if (upgradedAfterSite.size() > 90) upgradedAfterSite.pop_front();
       }
       double lastHour = 0;
@@ -190,7 +195,7 @@ struct BalanceRun {
     }
     std::printf("first order of each kind (minutes):");
     for (const auto& [kind, minutes] : firstOrderMinutes) std::printf(" %d:%.1f", kind, minutes);
-    std::printf("\n");
+    std::printf("\nevery kind at its top level after %.1f hours\n", allLevelsTopHours);
   }
 };
 

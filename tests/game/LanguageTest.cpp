@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "TestSupport.h"
 #include "core/Language.h"
@@ -68,5 +69,29 @@ TEST_F(LanguageTest, BrokenDocumentsNameTheFileAndTheEntry) {
   EXPECT_NE(language.loadError().find("224"), std::string::npos) << language.loadError();
   // What could be read stays readable.
   EXPECT_EQ(language.getText(1), "Cottage");
+}
+TEST_F(LanguageTest, PackagedEnglishFillsEveryTextTheGameShows) {
+  Resources::setRoot(TRACKFALL_ASSET_DIR);
+  Language& language = Language::getInstance();
+  ASSERT_TRUE(language.load("en")) << language.loadError();
+  std::vector<int> ids;
+  for (int id = 1; id <= 20; ++id) ids.push_back(id);    // building and resource names
+  for (int id = 90; id <= 99; ++id) ids.push_back(id);   // building descriptions
+  for (int id = 61; id <= 78; ++id) ids.push_back(id);   // tutorial
+  for (int id = 112; id <= 124; ++id) ids.push_back(id);  // screen labels
+  for (int id : {129, 130, 131, 132, 135, 136, 141, 142, 143, 144, 145, 146, 148, 150, 151, 152, 153, 154, 155, 156})
+    ids.push_back(id);
+  for (int id = 200; id <= 230; ++id) ids.push_back(id);  // unit suffixes
+  for (int id : ids) {
+    const std::string text = language.getText(id);
+    EXPECT_NE(text.rfind("id:", 0), 0u) << id;
+    EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << id;
+    EXPECT_EQ(text, text.substr(text.find_first_not_of(' '))) << id << " starts with a blank";
+  }
+  // The suffixes are distinct, or two sizes of number would read alike.
+  const auto& units = language.getNumericalUnit();
+  EXPECT_EQ(std::set<std::string>(units.begin(), units.end()).size(), units.size());
+  EXPECT_EQ(Util::formatNumber(1234, 1), "1.2K");
+  EXPECT_EQ(Util::formatNumber(2.5e15, 1), "2.5aa");
 }
 }  // namespace
