@@ -1,13 +1,80 @@
 #include "core/GameSetup.h"
 
+#include <charconv>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core/Game.h"
+#include "core/Player.h"
+#include "core/ShowFPS.h"
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Dump.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/ScriptDriver.h"
+#include "world/Build.h"
+#include "world/CameraFlow.h"
+#include "world/DropScript.h"
+#include "world/OtherScript.h"
+#include "world/Region.h"
+#include "world/StationScript.h"
+#include "world/Train.h"
+
+namespace {
+void addDumpSections() {
+  Dump::addSection("Game", [] {
+    const Game* game = Game::instance();
+    return game ? game->dumpState() : nlohmann::json();
+  });
+  Dump::addSection("Build", [] {
+    const Game* game = Game::instance();
+    return game && game->mBuildScript ? game->mBuildScript->dumpState() : nlohmann::json();
+  });
+  Dump::addSection("Train", [] { return Train::getInstance().dumpState(); });
+  Dump::addSection("CameraFlow", [] {
+    nlohmann::json state{{"mStatus", CameraFlow::getStatus()}, {"mStationDistance", CameraFlow::mStationDistance}};
+    const Camera* camera = Camera::main();
+    if (const CameraFlow* flow = camera ? camera->gameObject()->getComponent<CameraFlow>() : nullptr) {
+      state["yaw"] = flow->mEulerAnglesX;
+      state["pitch"] = flow->mEulerAnglesY;
+      state["distance"] = flow->mDistance;
+    }
+    return state;
+  });
+  Player::registerDump();
+}
+
+// `order ID`: orders a building as the build menu would; a refused order is logged, not an error.
+std::string orderCommand(const std::vector<std::string>& args) {
+  int32_t id = 0;
+  if (args.size() != 1) return "usage: order ID";
+  const std::string& text = args[0];
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+  if (error != std::errc() || end != text.data() + text.size()) return "usage: order ID";
+  if (!Game::instance()) return "order: the game has not started";
+  const bool ordered = Player::getInstance().build(id);
+  Log::write("order ", id, ": ", Log::boolText(ordered));
+  return {};
+}
+}  // namespace
 
 namespace GameSetup {
-void registerComponents() { ComponentRegistry::add<Camera>(); }
+void registerComponents() {
+  ComponentRegistry::add<Camera>();
+  ComponentRegistry::add<Game>();
+  ComponentRegistry::add<ShowFPS>();
+  ComponentRegistry::add<Region>();
+  ComponentRegistry::add<Build>();
+  ComponentRegistry::add<StationScript>();
+  ComponentRegistry::add<OtherScript>();
+  ComponentRegistry::add<DropScript>();
+  ComponentRegistry::add<CameraFlow>();
+  addDumpSections();
+  ScriptDriver::instance().addCommand("order", orderCommand);
+}
 
 bool loadMainScene() {
   Template scene = Resources::loadTemplate("Scenes/Main");

@@ -1,0 +1,317 @@
+#include "core/Game.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "core/Formula.h"
+#include "core/Language.h"
+#include "core/Player.h"
+#include "core/ShowFPS.h"
+#include "core/Util.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/LocalClock.h"
+#include "engine/Log.h"
+#include "engine/PrefStore.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "world/Build.h"
+#include "world/Train.h"
+
+namespace {
+Game* gInstance = nullptr;
+
+constexpr float kTouchDelay = 0.1f;
+
+nlohmann::json vectorJson(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+}  // namespace
+
+void Game::countBlock() {
+  if (increaseBuildCount) increaseBuildCount();
+  if (decreaseSkipBuildCount) decreaseSkipBuildCount();
+}
+
+void Game::blockBuildFinish(const std::string& tag, const glm::vec3& position) {
+  if (onBlockBuildFinish) onBlockBuildFinish(tag, position);
+}
+
+void Game::setGoldPopupView(GoldPopupView view) { mGoldPopupView = std::move(view); }
+
+Game* Game::instance() { return gInstance; }
+
+void Game::awake() {
+  gInstance = this;
+  Time::setVSyncCount(2);
+  Time::setTargetFrameRate(30);
+  if (!Config::getInstance().load()) {
+    Log::write("Game: cannot start: ", Config::getInstance().loadError());
+    Engine::instance().requestQuit(1);
+    setEnabled(false);
+    return;
+  }
+  if (!Language::getInstance().load("en"))
+    Log::write("Game: ", Language::getInstance().loadError(), "; missing texts show their id");
+  increaseBuildCount = [this] { onIncreaseBuildCount(); };
+  decreaseSkipBuildCount = [this] { onDecreaseSkipBuildCount(); };
+  onBlockBuildFinish = [this](const std::string& tag, const glm::vec3& position) {
+    onBlockBuildFinishEvent(tag, position);
+  };
+}
+
+void Game::onDestroy() {
+  if (gInstance != this) return;
+  gInstance = nullptr;
+  onButtonClick = nullptr;
+  increaseBuildCount = nullptr;
+  decreaseSkipBuildCount = nullptr;
+  onBlockBuildFinish = nullptr;
+}
+
+void Game::onEnable() { Log::write("Game OnEnable"); }
+
+void Game::onDisable() { Log::write("Game OnDisable"); }
+
+GameObject* Game::requireChild(const std::string& path) {
+  if (GameObject* found = gameObject()->find(path)) return found;
+  Log::write("Game: the scene lacks \"", path, "\" under ", gameObject()->name(), "; an empty one stands in");
+  return gameObject()->scene()->createObject(path, gameObject());
+}
+
+void Game::findSceneObjects() {
+  mFPS = gameObject()->getComponent<ShowFPS>();
+  mCameraTargetTransform = requireChild("CameraTarget");
+  mRegionTransform = requireChild("Region");
+  mTrainTransform = requireChild("Train");
+  Train::getInstance().setTransform(mTrainTransform);
+  if (GameObject* goldCanvas = gameObject()->find("GoldCanvas")) goldCanvas->setActive(false);
+  mCanvas = gameObject()->find("Canvas");
+  mLoadingTransform = mCanvas ? mCanvas->find("Loading") : nullptr;
+  if (mLoadingTransform) mLoadingTransform->setActive(false);
+}
+
+void Game::resetRunState() {
+  mRegionList.clear();
+  mBuildList.clear();
+  mSceneIndex = 0;
+  Loading = false;
+  mOfflineIncome = 0.0;
+  mLastBlockGoldTotalPool = 0.0;
+  mLastBuildTimer = 0.0;
+  mOfflineIncomeIndex = -1;
+  mOfflineResources.clear();
+  mSpeedUpTimer = 0.0f;
+  mTouctTimer = 0.0f;
+  mFPSTimer = 0.0f;
+  mMainUpgradeTimer = 0.0f;
+}
+
+void Game::start() {
+  const std::string today = LocalClock::date();
+  const auto firstStart = Util::getPref("game_first_star");
+  if (!firstStart || *firstStart != today) PrefStore::instance().set("game_first_star", today);
+
+  Player::getInstance().init();
+  findSceneObjects();
+  resetRunState();
+  mTrainTransform->translate(glm::vec3(5.0f, 0.0f, 0.0f));
+
+  if (load()) {
+    restoreWorld();
+    computeCatchUp();
+    computeOfflineIncome();
+  } else {
+    addNewRegion("Region0-1", true);
+    const Config::SceneData scene = getSceneData();
+    addNewRegion("Region" + std::to_string(scene.regionId) + "-" + std::to_string(scene.regionType), true);
+  }
+  assembleTrain();
+
+  mBuildCount = 0;
+  IsBuilding = false;
+  showLoading();
+  mCameraTargetTransform->setPosition(mTrainTransform->position());
+  mCameraTargetMovePosition = mTrainTransform->position();
+  clearRegion();
+  applySettings();
+}
+
+void Game::restoreWorld() {
+  // The last finished site stands on the older region; the newer one stays empty for the next site.
+  auto buildName = mBuildList.begin();
+  for (const std::string& name : std::deque<std::string>(mRegionList)) {
+    addStaticRegion(name);
+    if (name == "Region0-1" || buildName == mBuildList.end()) continue;
+    Build* site = addStaticBuild(*buildName++);
+    mTrainTransform->setPosition(site->mBuildPosition);
+  }
+}
+
+void Game::computeCatchUp() {
+  if (mBuildStartTime == 0) {
+    mSkipBuildCount = 0;
+    IsSkipBuild = false;
+    return;
+  }
+  const int64_t now = Util::timestamp();
+  int64_t elapsed = now - mBuildStartTime;
+  if (elapsed > 86400) {
+    mBuildStartTime = now - 86400;
+    elapsed = 86400;
+  }
+  const float steps = std::floor(static_cast<float>(elapsed) / 0.2f);
+  Log::write("Time Count:", steps, " Build Count:", mBuildCount);
+  mSkipBuildCount = mBuildCount + static_cast<int64_t>(steps);
+  mLastBuildTimer = static_cast<double>(static_cast<float>(mBuildCount) * 0.2f);
+  Log::write("mLastBuildTimer:", mLastBuildTimer);
+  IsSkipBuild = true;
+}
+
+void Game::computeOfflineIncome() {
+  Player& player = Player::getInstance();
+  mTempOfflineIncomeIndex = mOfflineIncomeIndex;
+  mOfflineBuildId = -1;
+  const std::vector<int32_t> queue = player.getBuildQueue();
+  for (int32_t j = 0; j < static_cast<int32_t>(queue.size()); ++j) {
+    const int32_t entry = queue[static_cast<size_t>(j)];
+    const int32_t id = entry == 0 ? player.getFreeBuildId() : entry;
+    if (j == 0)
+      mOfflineBuildId = id;
+    else
+      mLastBuildTimer = 0.0;
+    if (j > mTempOfflineIncomeIndex) {
+      Log::write("offline income queue:", j, " / ", id);
+      mOfflineIncome += Formula::offlineBuildIncome(id, player.getBuildLevel(id), player.mBuildCount, mLastBuildTimer);
+      mTempOfflineIncomeIndex = j;
+    }
+  }
+  Log::write("offlineIncome\xEF\xBC\x9A", mOfflineIncome);
+}
+
+void Game::assembleTrain() {
+  Train& train = Train::getInstance();
+  const Player& player = Player::getInstance();
+  train.switchLocomotive(player.getLocomotiveId());
+  train.addCabin(0);
+  for (int32_t i = 1; i <= player.getNewCabinId(); ++i) train.addCabin(i);
+}
+
+void Game::applySettings() {
+  const auto vibrate = Util::getPref("VibrateOn");
+  VIBRATE = !vibrate || *vibrate == "true";
+}
+
+void Game::update() {
+  const float deltaTime = Time::deltaTime();
+  if (mMainUpgradeTimer > 0.0f) mMainUpgradeTimer -= deltaTime;
+  // The gift offer of a free building holds the pause while it is up; no offer is open here.
+  if (BUILD_PAUSE) BUILD_PAUSE = false;
+  Train::getInstance().update();
+  autoBuild();
+  if (Loading) {
+    if (mSkipBuildCount <= 0) mCameraTargetTransform->setPosition(mCameraTargetMovePosition);
+    if (!isLoading()) {
+      closeLoading();
+      IsSkipBuild = false;
+    }
+    return;
+  }
+  if (isOpenMenu()) {
+    mTouctTimer = 0.0f;
+    PLAYER_TOUCH = false;
+  } else {
+    updateTouch();
+  }
+  updateSpeedUp();
+}
+
+void Game::updateTouch() {
+  if (!Input::getMouseButton() || Util::isPointerOverWidget()) {
+    mTouctTimer = 0.0f;
+    PLAYER_TOUCH = false;
+  } else if (!PLAYER_TOUCH) {
+    mTouctTimer += Time::deltaTime();
+    if (mTouctTimer >= kTouchDelay) PLAYER_TOUCH = true;
+  }
+}
+
+void Game::updateSpeedUp() {
+  if (mSpeedUpTimer <= 0.0f) return;
+  mSpeedUpTimer -= Time::deltaTime();
+  if (mSpeedUpTimer <= 0.0f) {
+    mSpeedUpTimer = 0.0f;
+    SPEED_UP = false;
+  }
+}
+
+bool Game::isOpenMenu() { return false; }
+
+void Game::showLoading() {
+  Loading = true;
+  if (mLoadingTransform) mLoadingTransform->setActive(true);
+  mLoadingFill = 0.0f;
+  mMaxLoadingFillAmount = static_cast<int64_t>(Player::getInstance().getBuildQueue().size());
+}
+
+bool Game::isLoading() {
+  float fill;
+  if (mMaxLoadingFillAmount != 0) {
+    // First half: the share of the queued sites that the catch-up has finished.
+    const auto queued = static_cast<double>(Player::getInstance().getBuildQueue().size());
+    const auto atStart = static_cast<double>(mMaxLoadingFillAmount);
+    fill = static_cast<float>((atStart - queued) / atStart * 0.5);
+    if (mSkipBuildCount <= 0) mMaxLoadingFillAmount = 0;
+  } else {
+    fill = mLoadingFill + Time::deltaTime();
+  }
+  mLoadingFill = std::clamp(fill, 0.0f, 1.0f);
+  return fill < 1.0f;
+}
+
+void Game::closeLoading() {
+  Loading = false;
+  if (mLoadingTransform) mLoadingTransform->setActive(false);
+  Log::write("Close Loading");
+}
+
+nlohmann::json Game::dumpState() const {
+  nlohmann::json offlineResources = nlohmann::json::array();
+  for (const auto& [id, units] : mOfflineResources) offlineResources.push_back({id, units});
+  return {{"mCameraTargetMovePosition", vectorJson(mCameraTargetMovePosition)},
+          {"cameraTarget", vectorJson(mCameraTargetTransform ? mCameraTargetTransform->position() : glm::vec3(0.0f))},
+          {"mSceneIndex", mSceneIndex},
+          {"mRegionList", mRegionList},
+          {"mBuildList", mBuildList},
+          {"mBuildStartTime", mBuildStartTime},
+          {"mSaveTime", mSaveTime},
+          {"mMaxBuildCount", mMaxBuildCount},
+          {"mBuildCount", mBuildCount},
+          {"mSkipBuildCount", mSkipBuildCount},
+          {"mBlockGold", mBlockGold},
+          {"mBlockGoldTotalPool", mBlockGoldTotalPool},
+          {"mLastBlockGoldTotalPool", mLastBlockGoldTotalPool},
+          {"mLastBuildTimer", mLastBuildTimer},
+          {"mMaxLoadingFillAmount", mMaxLoadingFillAmount},
+          {"loadingFill", mLoadingFill},
+          {"mNewBuildName", mNewBuildName},
+          {"mNewRegionName", mNewRegionName},
+          {"mOfflineIncome", mOfflineIncome},
+          {"mOfflineIncomeIndex", mOfflineIncomeIndex},
+          {"mTempOfflineIncomeIndex", mTempOfflineIncomeIndex},
+          {"mOfflineBuildId", mOfflineBuildId},
+          {"mOfflineResources", offlineResources},
+          {"mSpeedUpTimer", mSpeedUpTimer},
+          {"mTouctTimer", mTouctTimer},
+          {"mFPSTimer", mFPSTimer},
+          {"mMainUpgradeTimer", mMainUpgradeTimer},
+          {"building", mBuildScript != nullptr},
+          {"IsSkipBuild", IsSkipBuild},
+          {"Loading", Loading},
+          {"IsBuilding", IsBuilding},
+          {"BUILD_PAUSE", BUILD_PAUSE},
+          {"SPEED_UP", SPEED_UP},
+          {"PLAYER_TOUCH", PLAYER_TOUCH},
+          {"VIBRATE", VIBRATE},
+          {"BUILD_VIBRATE", BUILD_VIBRATE}};
+}

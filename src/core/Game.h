@@ -1,0 +1,161 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <glm/glm.hpp>
+#include <utility>
+#include <vector>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+
+#include "core/Config.h"
+#include "core/GameFlags.h"
+#include "engine/Component.h"
+
+class Build;
+class GameObject;
+class Region;
+class ShowFPS;
+
+// The component that drives the game: start-up and restore, the frame loop, the loading screen and the
+// catch-up after a restart, the automatic build driver, the saved progress and the chain of regions.
+// Sites and blocks report back through the static delegates.
+class Game : public ComponentOf<Game>, public GameFlags {
+ public:
+  static constexpr const char* kTypeName = "Game";
+
+  using OnButtonClick = std::function<void(const std::string& menu, const std::string& name, int32_t index)>;
+  using IncreaseBuildCount = std::function<void()>;
+  using DecreaseSkipBuildCount = std::function<void()>;
+  using OnBlockBuildFinish = std::function<void(const std::string& tag, const glm::vec3& position)>;
+
+  // Bound to the live component while it exists; empty otherwise.
+  static inline OnButtonClick onButtonClick;
+  static inline IncreaseBuildCount increaseBuildCount;
+  static inline DecreaseSkipBuildCount decreaseSkipBuildCount;
+  static inline OnBlockBuildFinish onBlockBuildFinish;
+
+  // What sites and raisers report for every block done: the two counting delegates, in this order.
+  static void countBlock();
+  // One gold event of the current site.
+  static void blockBuildFinish(const std::string& tag, const glm::vec3& position);
+
+  // The gold pop-up of one batch of gold events: a text with the batch's gold (none for the completion
+  // events) and a coin flying from the event's position to `endPosition`.
+  struct GoldPopup {
+    std::optional<std::string> text;
+    glm::vec3 position{0.0f};
+    glm::vec3 endPosition{0.0f};
+  };
+  using GoldPopupView = std::function<void(const GoldPopup&)>;
+  // The world effects show the pop-ups; without a view they are only counted out.
+  static void setGoldPopupView(GoldPopupView view);
+
+  // The live component, or null.
+  static Game* instance();
+
+  void awake() override;
+  void start() override;
+  void update() override;
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+
+  // Whether any menu, dialog or tutorial step is open.
+  static bool isOpenMenu();
+
+  // Loading screen.
+  void showLoading();
+  void closeLoading();
+  bool isLoading();
+  float loadingFill() const { return mLoadingFill; }
+
+  // Build driver.
+  void addBuild(const std::string& name, bool addToList);
+  Config::SceneData getSceneData() const;
+  Config::SceneData getNextSceneData() const;
+  int32_t getNextSceneIndex() const;
+  void setSceneToNext();
+  void onIncreaseBuildCount();
+  void onDecreaseSkipBuildCount();
+  void onBlockBuildFinishEvent(const std::string& tag, const glm::vec3& position);
+  // The pop-up that this gold event completes, if any; advances the pop-up batch counters.
+  std::optional<GoldPopup> goldPopupFor(const std::string& tag, const glm::vec3& position);
+
+  // Saved progress and the region chain.
+  void save();
+  bool load();
+  void setRegionList(const std::string& name);
+  void setBuildList(const std::string& name);
+  void addNewRegion(const std::string& name, bool addToList);
+  void addStaticRegion(const std::string& name);
+  Build* addStaticBuild(const std::string& name);
+  void clearRegion();
+
+  nlohmann::json dumpState() const;
+
+  GameObject* mCameraTargetTransform = nullptr;
+  glm::vec3 mCameraTargetMovePosition{0.0f};
+  GameObject* mRegionTransform = nullptr;
+  GameObject* mNewRegionTransform = nullptr;
+  GameObject* mTrainTransform = nullptr;
+  Region* mNewRegionScript = nullptr;
+  Build* mBuildScript = nullptr;
+  GameObject* mLoadingTransform = nullptr;
+  int32_t mSceneIndex = 0;
+  std::deque<std::string> mRegionList;
+  std::deque<std::string> mBuildList;
+  int64_t mBuildStartTime = 0;
+  int64_t mSaveTime = 0;
+  int64_t mMaxBuildCount = 0;
+  int64_t mBuildCount = 0;
+  int64_t mSkipBuildCount = 0;
+  double mBlockGold = 0.0;
+  double mBlockGoldTotalPool = 0.0;
+  double mLastBlockGoldTotalPool = 0.0;
+  double mLastBuildTimer = 0.0;
+  int64_t mMaxLoadingFillAmount = 0;
+  std::string mNewBuildName;
+  std::string mNewRegionName;
+  double mOfflineIncome = 0.0;
+  int32_t mOfflineIncomeIndex = -1;
+  int32_t mTempOfflineIncomeIndex = -1;
+  int32_t mOfflineBuildId = -1;
+  // Resource id → units, in insertion order (the offline dialog grants them in that order).
+  std::vector<std::pair<int32_t, int32_t>> mOfflineResources;
+  float mSpeedUpTimer = 0.0f;
+  GameObject* mCanvas = nullptr;
+  float mTouctTimer = 0.0f;
+  ShowFPS* mFPS = nullptr;
+  float mFPSTimer = 0.0f;
+  float mMainUpgradeTimer = 0.0f;
+
+ private:
+  GameObject* requireChild(const std::string& path);
+  void findSceneObjects();
+  void resetRunState();
+  void restoreWorld();
+  void computeCatchUp();
+  void computeOfflineIncome();
+  void assembleTrain();
+  void applySettings();
+
+  void autoBuild();
+  void startNextSite(int32_t id);
+  void finishSite();
+  void followSite();
+  void checkFrameRate();
+  void updateTouch();
+  void updateSpeedUp();
+  void addOfflineResources(int32_t resourcesId, int32_t quantity);
+
+  Region* appendRegion(const std::string& name);
+  // The template as a child of the "Region" container at the origin; an empty object when it is missing.
+  GameObject* createFromTemplate(const std::string& name);
+
+  static inline GoldPopupView mGoldPopupView;
+  // The loading bar's fill, limited to 0..1 as the fill image shows it.
+  float mLoadingFill = 0.0f;
+};

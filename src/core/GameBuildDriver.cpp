@@ -1,0 +1,198 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/Formula.h"
+#include "core/Game.h"
+#include "core/Player.h"
+#include "core/ShowFPS.h"
+#include "core/Util.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/PrefStore.h"
+#include "engine/Time.h"
+#include "world/Attach.h"
+#include "world/Build.h"
+#include "world/BuildUtil.h"
+#include "world/CameraFlow.h"
+#include "world/Train.h"
+
+namespace {
+constexpr float kIdleCameraSpeed = 20.0f;
+constexpr float kFrameRateCheckAfter = 3.0f;
+constexpr int32_t kSlowFrameRate = 15;
+
+bool isZero(const glm::vec3& v) { return Util::positionsEqual(v, glm::vec3(0.0f)); }
+}  // namespace
+
+void Game::autoBuild() {
+  if (!mBuildScript) {
+    const glm::vec3 target = mCameraTargetTransform->position();
+    if (!Util::positionsEqual(mCameraTargetMovePosition, target))
+      mCameraTargetTransform->setPosition(
+          Util::moveTowards(target, mCameraTargetMovePosition, kIdleCameraSpeed * Time::deltaTime()));
+    const std::vector<int32_t> queue = Player::getInstance().getBuildQueue();
+    if (queue.empty()) {
+      // Nothing is left to catch up; this also ends the queue phase of the loading bar.
+      if (mSkipBuildCount > 0) mSkipBuildCount = 0;
+      return;
+    }
+    startNextSite(queue.front());
+  } else if (mBuildScript->isFinish()) {
+    finishSite();
+  } else {
+    followSite();
+  }
+}
+
+void Game::startNextSite(int32_t id) {
+  Player& player = Player::getInstance();
+  Log::write("queue start");
+  clearRegion();
+  if (mBuildStartTime == 0) mBuildStartTime = Util::timestamp();
+  mBuildCount = 0;
+  mNewBuildName = "Build" + std::to_string(id) + "-" + std::to_string(getSceneData().buildType);
+  const Config::SceneData next = getNextSceneData();
+  mNewRegionName = "Region" + std::to_string(next.regionId) + "-" + std::to_string(next.regionType);
+  addBuild(mNewBuildName, false);
+  addNewRegion(mNewRegionName, false);
+  mMaxBuildCount = mBuildScript->count();
+  if (id == 0) id = player.getFreeBuildId();
+  mBlockGold = Formula::buildProducesGold(id, player.getBuildLevel(id), player.mBuildCount) /
+               static_cast<double>(mMaxBuildCount);
+  Log::write(mBlockGold, " * ", mMaxBuildCount, " = ",
+             Util::formatNumber(mBlockGold * static_cast<double>(mMaxBuildCount), HASHTAG));
+  // The site under construction at shutdown was counted when it first started.
+  if (Loading && id == mOfflineBuildId)
+    mOfflineBuildId = -1;
+  else
+    player.buildStart(id);
+  save();
+  // The interrupted site is rebuilt from its first block and pays again: take back what it paid, once.
+  mBlockGoldTotalPool = 0.0;
+  if (mLastBlockGoldTotalPool > 0.0) {
+    player.incGold(-mLastBlockGoldTotalPool);
+    mLastBlockGoldTotalPool = 0.0;
+  }
+  IsBuilding = true;
+  if (CameraFlow::getStatus() == -1 || CameraFlow::getStatus() == 0) CameraFlow::setStatus(1);
+  BuildUtil::getInstance().clearCount(mBlockGold);
+  mFPSTimer = 0.0f;
+}
+
+void Game::addBuild(const std::string& name, bool addToList) {
+  Log::write("addBuild:", name);
+  GameObject* site = createFromTemplate(name);
+  Build* build = attachComponent<Build>(*site);
+  build->init(mNewRegionTransform, mTrainTransform, mCameraTargetTransform);
+  mBuildScript = build;
+  Log::write("addBuild:", name);
+  if (addToList) setBuildList(name);
+}
+
+void Game::addOfflineResources(int32_t resourcesId, int32_t quantity) {
+  auto entry = std::find_if(mOfflineResources.begin(), mOfflineResources.end(),
+                            [resourcesId](const auto& pair) { return pair.first == resourcesId; });
+  if (entry == mOfflineResources.end()) entry = mOfflineResources.insert(entry, {resourcesId, 0});
+  entry->second += quantity;
+}
+
+void Game::finishSite() {
+  Player& player = Player::getInstance();
+  IsBuilding = false;
+  // The queue is about to lose its head, so the paid positions shift.
+  if (mOfflineIncomeIndex >= 0) --mOfflineIncomeIndex;
+  setSceneToNext();
+  setBuildList(mNewBuildName);
+  setRegionList(mNewRegionName);
+  clearRegion();
+  const std::vector<int32_t> queue = player.getBuildQueue();
+  if (!queue.empty()) {
+    const int32_t id = queue.front();
+    // Resources of sites finished during the catch-up are offered once more by the offline dialog.
+    if (id != 0 && Loading) {
+      const Config::BuildLevelData& level = Config::getInstance().getBuildLevel(id, player.getBuildLevel(id));
+      addOfflineResources(level.producesResourcesId, level.producesResourcesQuantity);
+    }
+    player.buildFinish(id);
+    if (id == 0 && !Loading) BUILD_PAUSE = true;
+  }
+  mCameraTargetMovePosition = mBuildScript->mBuildPosition;
+  mBuildScript = nullptr;
+  mBuildStartTime = 0;
+  mBuildCount = 0;
+  mBlockGold = 0.0;
+  mBlockGoldTotalPool = 0.0;
+  Train& train = Train::getInstance();
+  train.switchLocomotive(player.getLocomotiveId());
+  train.addCabin(player.getNewCabinId());
+  save();
+  if (queue.size() <= 1) CameraFlow::setStatus(-1);
+}
+
+void Game::followSite() {
+  checkFrameRate();
+  const glm::vec3 work = mBuildScript->mBuildPosition;
+  if (isZero(work)) return;
+  mCameraTargetMovePosition = work;
+  const glm::vec3 target = mCameraTargetTransform->position();
+  // The target closes on the work position at a speed proportional to the gap, at least 1 unit per second.
+  const float gap = std::max(std::abs(work.x - target.x), std::abs(work.z - target.z));
+  float speed = std::max(gap, 1.0f);
+  if (SPEED_UP)
+    speed *= 1.5f;
+  else if (PLAYER_TOUCH)
+    speed *= 2.0f;
+  mCameraTargetTransform->setPosition(Util::moveTowards(target, mCameraTargetMovePosition, speed * Time::deltaTime()));
+}
+
+void Game::checkFrameRate() {
+  if (Loading || !BUILD_VIBRATE) return;
+  if (mFPSTimer < kFrameRateCheckAfter) mFPSTimer += Time::deltaTime();
+  if (mFPSTimer >= kFrameRateCheckAfter && mFPS && mFPS->getFPS() <= kSlowFrameRate) {
+    PrefStore::instance().set("BuildVibrateOn", "false");
+    BUILD_VIBRATE = false;
+  }
+}
+
+Config::SceneData Game::getSceneData() const { return Config::getInstance().getScene(mSceneIndex); }
+
+int32_t Game::getNextSceneIndex() const {
+  const int32_t next = mSceneIndex + 1;
+  return next < Config::getInstance().getSceneCount() ? next : 0;
+}
+
+Config::SceneData Game::getNextSceneData() const { return Config::getInstance().getScene(getNextSceneIndex()); }
+
+void Game::setSceneToNext() { mSceneIndex = getNextSceneIndex(); }
+
+void Game::onIncreaseBuildCount() { ++mBuildCount; }
+
+void Game::onDecreaseSkipBuildCount() {
+  if (!IsSkipBuild) return;
+  --mSkipBuildCount;
+  if (mSkipBuildCount <= 0) IsSkipBuild = false;
+}
+
+void Game::onBlockBuildFinishEvent(const std::string& tag, const glm::vec3& position) {
+  mBlockGoldTotalPool += mBlockGold;
+  Player::getInstance().incGold(mBlockGold);
+  if (Loading || !mBuildScript) return;
+  if (const auto popup = goldPopupFor(tag, position); popup && mGoldPopupView) mGoldPopupView(*popup);
+}
+
+std::optional<Game::GoldPopup> Game::goldPopupFor(const std::string& tag, const glm::vec3& position) {
+  if (tag == "buildFinish") {
+    const int32_t a = Util::random(-50, 50);
+    const int32_t b = Util::random(-30, 30);
+    return GoldPopup{std::nullopt, position,
+                     glm::vec3(position.x + static_cast<float>(a) / 10.0f, position.y,
+                               position.z + static_cast<float>(b) / 10.0f)};
+  }
+  BuildUtil& util = BuildUtil::getInstance();
+  const double gold = mBuildScript && mBuildScript->getStatus() == Build::kClearing
+                          ? util.obstacleCount(PLAYER_TOUCH, SPEED_UP)
+                          : util.stationCount(PLAYER_TOUCH, SPEED_UP);
+  if (gold == 0.0) return std::nullopt;
+  return GoldPopup{Util::formatNumber(gold, HASHTAG), position, position - glm::vec3(0.5f, 0.0f, 0.5f)};
+}

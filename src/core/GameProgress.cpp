@@ -1,0 +1,145 @@
+#include <cmath>
+#include <string>
+
+#include "core/Game.h"
+#include "core/Player.h"
+#include "core/ResourcesTools.h"
+#include "core/Util.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/PrefStore.h"
+#include "engine/Scene.h"
+#include "world/Attach.h"
+#include "world/Build.h"
+#include "world/Region.h"
+
+namespace {
+constexpr size_t kMaxRegionList = 2;
+constexpr size_t kMaxBuildList = 1;
+constexpr float kClearDistance = 100.0f;
+
+void append(std::deque<std::string>& list, const std::string& name, size_t bound) {
+  list.push_back(name);
+  while (list.size() > bound) list.pop_front();
+}
+
+// A stored number, or none (with a log line) when the text is damaged.
+template <class Parse>
+auto readNumber(std::string_view key, const std::string& text, Parse parse) {
+  auto value = parse(text);
+  if (!value) Log::write("Game load: ", key, " holds \"", text, "\", not a number; it is ignored");
+  return value;
+}
+}  // namespace
+
+void Game::save() {
+  if (Loading) return;
+  PrefStore& store = PrefStore::instance();
+  const int64_t now = Util::timestamp();
+  {
+    // All of the game's and the player's keys reach the file together, or none do.
+    PrefStore::Transaction transaction(store);
+    store.set("GameRegionList", Util::joinList(mRegionList));
+    store.set("GameBuildList", Util::joinList(mBuildList));
+    store.set("GameSceneIndex", std::to_string(mSceneIndex));
+    store.set("GameBuildStartTime", std::to_string(mBuildCount != 0 ? now : mBuildStartTime));
+    store.set("GameBlockGoldTotalPool", Util::doubleText(mBlockGoldTotalPool));
+    store.set("GameBuildCount", std::to_string(mBuildCount));
+    store.set("GameOfflineIncomeIndex", std::to_string(mOfflineIncomeIndex));
+    store.set("GameSaveTime", std::to_string(now));
+    Player::getInstance().save();
+  }
+  Log::write("Save Game");
+}
+
+bool Game::load() {
+  bool present = false;
+  auto read = [&present](const char* key) {
+    auto value = Util::getPref(key);
+    present = present || value.has_value();
+    return value;
+  };
+  if (const auto text = read("GameRegionList"))
+    for (const std::string& name : Util::split(*text, ','))
+      if (!name.empty()) append(mRegionList, name, kMaxRegionList);
+  if (const auto text = read("GameBuildList"))
+    for (const std::string& name : Util::split(*text, ','))
+      if (!name.empty()) append(mBuildList, name, kMaxBuildList);
+  if (const auto text = read("GameSceneIndex")) {
+    const auto index = readNumber("GameSceneIndex", *text, Util::parseInt32);
+    if (index && *index >= 0 && *index < Config::getInstance().getSceneCount())
+      mSceneIndex = *index;
+    else if (index)
+      Log::write("Game load: GameSceneIndex ", *index, " is outside the scene sequence; it starts from 0");
+  }
+  // Read as 64 bits: the stored decimal form outlives the year 2038.
+  if (const auto text = read("GameBuildStartTime"))
+    if (const auto value = readNumber("GameBuildStartTime", *text, Util::parseInt64)) mBuildStartTime = *value;
+  if (const auto text = read("GameBlockGoldTotalPool"))
+    if (const auto value = readNumber("GameBlockGoldTotalPool", *text, Util::parseDouble))
+      mLastBlockGoldTotalPool = *value;
+  if (const auto text = read("GameBuildCount"))
+    if (const auto value = readNumber("GameBuildCount", *text, Util::parseInt32)) mBuildCount = *value;
+  if (const auto text = read("GameOfflineIncomeIndex"))
+    if (const auto value = readNumber("GameOfflineIncomeIndex", *text, Util::parseInt32))
+      mOfflineIncomeIndex = *value;
+  if (const auto text = read("GameSaveTime"))
+    if (const auto value = readNumber("GameSaveTime", *text, Util::parseInt64)) mSaveTime = *value;
+  return present;
+}
+
+void Game::setRegionList(const std::string& name) { append(mRegionList, name, kMaxRegionList); }
+
+void Game::setBuildList(const std::string& name) { append(mBuildList, name, kMaxBuildList); }
+
+GameObject* Game::createFromTemplate(const std::string& name) {
+  Scene& scene = *gameObject()->scene();
+  GameObject* object;
+  if (Template prototype = ResourcesTools::getPrefab(name)) {
+    object = scene.instantiate(*prototype, mRegionTransform);
+  } else {
+    Log::write("Game: no template \"", name, "\"; an empty object stands in");
+    object = scene.createObject(name, mRegionTransform);
+  }
+  object->setPosition(glm::vec3(0.0f));
+  return object;
+}
+
+Region* Game::appendRegion(const std::string& name) {
+  GameObject* object = createFromTemplate(name);
+  Region* region = attachComponent<Region>(*object);
+  region->init();
+  if (mNewRegionScript)
+    object->setPosition(glm::vec3(mNewRegionScript->getRight() + std::abs(region->mLeft) + 1.0f, 0.0f, 0.0f));
+  mNewRegionTransform = object;
+  mNewRegionScript = region;
+  return region;
+}
+
+void Game::addNewRegion(const std::string& name, bool addToList) {
+  Log::write("addNewRegion:", name);
+  appendRegion(name);
+  if (addToList) setRegionList(name);
+}
+
+void Game::addStaticRegion(const std::string& name) {
+  Log::write("addStaticRegion:", name);
+  const float right = mNewRegionScript ? mNewRegionScript->getRight() : 0.0f;
+  const Region* region = appendRegion(name);
+  Log::write("addStaticRegion right:", right, " left:", region->mLeft);
+}
+
+Build* Game::addStaticBuild(const std::string& name) {
+  Log::write("addStaticBuild:", name);
+  Build* build = attachComponent<Build>(*createFromTemplate(name));
+  build->initStatic(mNewRegionTransform, mTrainTransform, mCameraTargetTransform);
+  return build;
+}
+
+void Game::clearRegion() {
+  if (!mNewRegionTransform) return;
+  const float newestX = mNewRegionTransform->position().x;
+  Scene& scene = *gameObject()->scene();
+  for (const auto& child : mRegionTransform->children())
+    if (std::abs(newestX - child->position().x) > kClearDistance) scene.destroy(child.get());
+}

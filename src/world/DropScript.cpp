@@ -1,0 +1,58 @@
+#include "world/DropScript.h"
+
+#include "core/Game.h"
+#include "core/Util.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "world/BuildUtil.h"
+
+namespace {
+constexpr float kReboundSpeed = 3.0f;
+}
+
+void DropScript::start() {
+  const glm::vec3 p = gameObject()->position();
+  mTargetPosition = glm::vec3(p.x, p.y - mDropDistance, p.z);
+  mFinish = false;
+  mReboundFinish = false;
+  mReboundHeight = 0.25f;
+  mReboundCount = 0;
+  gameObject()->setPosition(glm::vec3(p.x, Game::ADD_POSITION_Y, p.z));
+}
+
+void DropScript::update() {
+  GameObject& block = *gameObject();
+  if (Game::Loading && !mFinish) {
+    block.setPosition(mTargetPosition);
+    mFinish = true;
+    mReboundFinish = true;
+    report();
+  }
+  if (Game::BUILD_PAUSE) return;
+  if (!mFinish) {
+    const float speed = BuildUtil::getInstance().getDropSpeed("", Game::PLAYER_TOUCH, Game::SPEED_UP);
+    block.setPosition(Util::moveTowards(block.position(), mTargetPosition, speed * Time::deltaTime()));
+    if (Util::positionsEqual(block.position(), mTargetPosition)) land();
+  } else if (!mReboundFinish) {
+    block.setPosition(Util::moveTowards(block.position(), mTargetPosition, kReboundSpeed * Time::deltaTime()));
+    if (Util::positionsEqual(block.position(), mTargetPosition)) {
+      if (!Util::positionsEqual(mTargetPosition, mFinishPosition)) {
+        mTargetPosition = mFinishPosition;
+      } else {
+        mReboundFinish = true;
+        mReboundCount = 1;
+      }
+    }
+  }
+}
+
+void DropScript::land() {
+  mFinish = true;
+  mFinishPosition = mTargetPosition;
+  mTargetPosition = mFinishPosition + glm::vec3(0.0f, mReboundHeight, 0.0f);
+  report();
+}
+
+void DropScript::report() {
+  if (!mCloseCallback) Game::blockBuildFinish("DropScript", gameObject()->position());
+}
