@@ -1,0 +1,94 @@
+#include "engine/ui/UiModule.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/RenderPasses.h"
+#include "engine/Scene.h"
+#include "engine/ScriptDriver.h"
+#include "engine/ui/Animation.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiRenderer.h"
+
+namespace {
+GameObject* findWidget(const std::string& path) {
+  if (GameObject* found = Scene::current().find(path)) return found;
+  for (Canvas* canvas : Canvas::all())
+    if (GameObject* found = canvas->gameObject()->find(path)) return found;
+  return nullptr;
+}
+
+std::string nodePath(const GameObject& node) {
+  std::string path = node.name();
+  for (const GameObject* at = node.parent(); at && at->parent(); at = at->parent()) path = at->name() + "/" + path;
+  return path;
+}
+
+std::string press(const std::vector<std::string>& args) {
+  if (args.size() != 1) return "usage: press PATH";
+  GameObject* widget = findWidget(args[0]);
+  if (!widget) return "press: no widget at " + args[0];
+  if (!widget->activeInHierarchy()) {
+    Log::write("press: ", args[0], " is hidden; nothing pressed");
+    return {};
+  }
+  EventSystem::layoutCanvases();
+  const glm::vec2 at = EventSystem::screenCentre(*widget);
+  const auto hit = EventSystem::instance().raycast(at);
+  if (!hit)
+    Log::write("press: ", args[0], " takes no hit; the tap goes to the world");
+  else if (hit->node != widget && !hit->node->isChildOf(*widget))
+    Log::write("press: ", args[0], " is covered by ", nodePath(*hit->node));
+  // Down and up at once: the engine shows the press this frame and the release the next.
+  Input::setPointer(true, at);
+  Input::setPointer(false, at);
+  return {};
+}
+
+void drawCanvases(int width, int height) {
+  static std::unique_ptr<UiRenderer> renderer;
+  static UiDrawList list;
+  if (!renderer) renderer = std::make_unique<UiRenderer>();
+  EventSystem::layoutCanvases();
+  list.build(Canvas::all());
+  renderer->render(list, width, height);
+}
+}  // namespace
+
+namespace UiModule {
+void registerComponents() {
+  ComponentRegistry::add<RectTransform>();
+  ComponentRegistry::add<Canvas>();
+  ComponentRegistry::add<CanvasGroup>();
+  ComponentRegistry::add<RectMask>();
+  ComponentRegistry::add<Image>();
+  ComponentRegistry::add<Text>();
+  ComponentRegistry::add<Button>();
+  ComponentRegistry::add<ScrollRect>();
+  ComponentRegistry::add<LayoutGroup>();
+  ComponentRegistry::add<Animator>();
+  ComponentRegistry::add<Animation>();
+}
+
+void install() {
+  registerComponents();
+  EventSystem::instance().reset();
+  Engine::instance().addBeforeSceneHook([] { EventSystem::instance().process(); });
+  RenderPasses::add(RenderPasses::kInterface, drawCanvases);
+  ScriptDriver::instance().addCommand("press", press);
+}
+}  // namespace UiModule

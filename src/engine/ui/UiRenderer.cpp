@@ -1,0 +1,263 @@
+#include "engine/ui/UiRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+#include "engine/Assets.h"
+#include "engine/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiFont.h"
+
+namespace {
+const char* kVertexBody = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aOutline;
+layout(location = 4) in float aOutlineWidth;
+uniform vec2 uScale;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vOutline;
+out float vOutlineWidth;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vOutline = aOutline;
+  vOutlineWidth = aOutlineWidth;
+  gl_Position = vec4(aPosition * uScale, 0.0, 1.0);
+}
+)";
+
+// Output is premultiplied. Mode 0: a premultiplied sprite; mode 1: a distance field with an optional outline.
+const char* kFragmentBody = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vOutline;
+in float vOutlineWidth;
+uniform sampler2D uTexture;
+uniform int uMode;
+out vec4 fragColor;
+void main() {
+  if (uMode == 0) {
+    fragColor = texture(uTexture, vUv) * vec4(vColor.rgb * vColor.a, vColor.a);
+    return;
+  }
+  float d = texture(uTexture, vUv).r;
+  float w = max(fwidth(d) * 0.75, 0.004);
+  float fill = smoothstep(0.5 - w, 0.5 + w, d);
+  vec4 inner = vec4(vColor.rgb * vColor.a, vColor.a) * fill;
+  if (vOutlineWidth > 0.0) {
+    float edge = 0.5 - vOutlineWidth;
+    float ring = smoothstep(edge - w, edge + w, d) * (1.0 - fill);
+    inner += vec4(vOutline.rgb * vOutline.a, vOutline.a) * ring;
+  }
+  fragColor = inner;
+}
+)";
+
+bool isEsContext() {
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return version && std::strstr(version, "OpenGL ES") != nullptr;
+}
+
+unsigned compile(GLenum kind, const std::string& source) {
+  const unsigned shader = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    Log::write("UiRenderer: shader does not compile: ", log);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+unsigned buildProgram() {
+  const std::string header = isEsContext() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+  const unsigned vertex = compile(GL_VERTEX_SHADER, header + kVertexBody);
+  const unsigned fragment = compile(GL_FRAGMENT_SHADER, header + kFragmentBody);
+  if (!vertex || !fragment) return 0;
+  const unsigned program = glCreateProgram();
+  glAttachShader(program, vertex);
+  glAttachShader(program, fragment);
+  glLinkProgram(program);
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    Log::write("UiRenderer: shaders do not link: ", log);
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+unsigned uploadSprite(const Sprite& sprite) {
+  // Premultiplied, so filtering and mipmaps never bleed the colour of transparent texels.
+  std::vector<std::uint8_t> pixels(sprite.pixels);
+  for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+    const unsigned alpha = pixels[i + 3];
+    for (size_t c = 0; c < 3; ++c) pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * alpha + 127) / 255);
+  }
+  unsigned texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite.width, sprite.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return texture;
+}
+}  // namespace
+
+UiRenderer::UiRenderer() {
+  mProgram = buildProgram();
+  if (!mProgram) return;
+  mProjectionLocation = glGetUniformLocation(mProgram, "uScale");
+  mModeLocation = glGetUniformLocation(mProgram, "uMode");
+  mTextureLocation = glGetUniformLocation(mProgram, "uTexture");
+  glGenVertexArrays(1, &mVertexArray);
+  glGenBuffers(1, &mVertexBuffer);
+  glGenBuffers(1, &mIndexBuffer);
+  glBindVertexArray(mVertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
+  const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+  auto attribute = [&](GLuint index, GLint count, size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+  };
+  attribute(0, 2, offsetof(UiVertex, position));
+  attribute(1, 2, offsetof(UiVertex, uv));
+  attribute(2, 4, offsetof(UiVertex, color));
+  attribute(3, 4, offsetof(UiVertex, outlineColor));
+  attribute(4, 1, offsetof(UiVertex, outlineWidth));
+  glBindVertexArray(0);
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &mWhite);
+  glBindTexture(GL_TEXTURE_2D, mWhite);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+UiRenderer::~UiRenderer() {
+  for (auto& [key, entry] : mSprites) glDeleteTextures(1, &entry.texture);
+  for (auto& [key, entry] : mFonts) glDeleteTextures(1, &entry.texture);
+  if (mWhite) glDeleteTextures(1, &mWhite);
+  if (mVertexBuffer) glDeleteBuffers(1, &mVertexBuffer);
+  if (mIndexBuffer) glDeleteBuffers(1, &mIndexBuffer);
+  if (mVertexArray) glDeleteVertexArrays(1, &mVertexArray);
+  if (mProgram) glDeleteProgram(mProgram);
+}
+
+unsigned UiRenderer::textureFor(const UiTexture& texture) {
+  if (texture.font) {
+    FontTexture& entry = mFonts[texture.font];
+    const UiFont& font = *texture.font;
+    if (!entry.texture) {
+      glGenTextures(1, &entry.texture);
+      glBindTexture(GL_TEXTURE_2D, entry.texture);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      entry.revision = 0;
+    }
+    if (entry.revision != font.atlasRevision() && !font.atlas().empty()) {
+      glBindTexture(GL_TEXTURE_2D, entry.texture);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasSize(), font.atlasSize(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                   font.atlas().data());
+      entry.revision = font.atlasRevision();
+    }
+    return entry.texture;
+  }
+  if (!texture.sprite || texture.sprite->pixels.empty()) return mWhite;
+  const Sprite& sprite = *texture.sprite;
+  SpriteTexture& entry = mSprites[&sprite];
+  // A sprite freed and another decoded at the same address must not reuse the old picture.
+  if (entry.texture && (entry.path != sprite.path || entry.width != sprite.width || entry.height != sprite.height)) {
+    glDeleteTextures(1, &entry.texture);
+    entry.texture = 0;
+  }
+  if (!entry.texture) entry = {uploadSprite(sprite), sprite.path, sprite.width, sprite.height};
+  return entry.texture;
+}
+
+void UiRenderer::ensureIndexCapacity(size_t quads) {
+  if (quads <= mIndexQuads) return;
+  size_t capacity = mIndexQuads ? mIndexQuads : 256;
+  while (capacity < quads) capacity *= 2;
+  std::vector<std::uint32_t> indices;
+  indices.reserve(capacity * 6);
+  for (std::uint32_t q = 0; q < capacity; ++q) {
+    const std::uint32_t base = q * 4;
+    for (std::uint32_t offset : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + offset);
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
+  mIndexQuads = capacity;
+}
+
+void UiRenderer::render(const UiDrawList& list, int width, int height) {
+  mDrawCalls = 0;
+  if (!ready() || list.vertices().empty() || width <= 0 || height <= 0) return;
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(mProgram);
+  const float halfHeight = Canvas::kWorldHeight * 0.5f;
+  const float halfWidth = halfHeight * static_cast<float>(width) / static_cast<float>(height);
+  glUniform2f(mProjectionLocation, 1.0f / halfWidth, 1.0f / halfHeight);
+  glUniform1i(mTextureLocation, 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  glBindVertexArray(mVertexArray);
+  ensureIndexCapacity(list.vertices().size() / 4);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(UiVertex)),
+               list.vertices().data(), GL_STREAM_DRAW);
+
+  const float pixelsPerUnit = static_cast<float>(height) / Canvas::kWorldHeight;
+  for (const UiBatch& batch : list.batches()) {
+    if (batch.clip) {
+      const glm::vec2 screenMin = (batch.clip->min + glm::vec2(halfWidth, halfHeight)) * pixelsPerUnit;
+      const glm::vec2 screenSize = batch.clip->size * pixelsPerUnit;
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(static_cast<GLint>(screenMin.x), static_cast<GLint>(screenMin.y),
+                static_cast<GLsizei>(screenSize.x + 0.5f), static_cast<GLsizei>(screenSize.y + 0.5f));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glBindTexture(GL_TEXTURE_2D, textureFor(batch.texture));
+    glUniform1i(mModeLocation, batch.texture.font ? 1 : 0);
+    const size_t firstQuad = batch.firstVertex / 4;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.vertexCount / 4 * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(firstQuad * 6 * sizeof(std::uint32_t)));
+    ++mDrawCalls;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
