@@ -63,6 +63,8 @@ void Game::awake() {
 void Game::onDestroy() {
   if (gInstance != this) return;
   gInstance = nullptr;
+  // The train's root goes with this object.
+  Train::getInstance().setTransform(nullptr);
   onButtonClick = nullptr;
   increaseBuildCount = nullptr;
   decreaseSkipBuildCount = nullptr;
@@ -117,14 +119,15 @@ void Game::start() {
   resetRunState();
   mTrainTransform->translate(glm::vec3(5.0f, 0.0f, 0.0f));
 
-  if (load()) {
-    restoreWorld();
+  const bool restored = load();
+  if (restored) restoreWorld();
+  if (!mNewRegionScript) {
+    if (restored) Log::write("Game: the saved game shows no region; the chain starts anew");
+    startNewWorld();
+  }
+  if (restored) {
     computeCatchUp();
     computeOfflineIncome();
-  } else {
-    addNewRegion("Region0-1", true);
-    const Config::SceneData scene = getSceneData();
-    addNewRegion("Region" + std::to_string(scene.regionId) + "-" + std::to_string(scene.regionType), true);
   }
   assembleTrain();
 
@@ -137,14 +140,23 @@ void Game::start() {
   applySettings();
 }
 
+void Game::startNewWorld() {
+  addNewRegion("Region0-1", true);
+  const Config::SceneData scene = getSceneData();
+  addNewRegion("Region" + std::to_string(scene.regionId) + "-" + std::to_string(scene.regionType), true);
+}
+
 void Game::restoreWorld() {
   // The last finished site stands on the older region; the newer one stays empty for the next site.
+  // Names without a template drop out of the list, so a damaged save heals with the next one.
+  const std::deque<std::string> saved = std::move(mRegionList);
+  mRegionList.clear();
   auto buildName = mBuildList.begin();
-  for (const std::string& name : std::deque<std::string>(mRegionList)) {
-    addStaticRegion(name);
+  for (const std::string& name : saved) {
+    if (!addStaticRegion(name)) continue;
+    setRegionList(name);
     if (name == "Region0-1" || buildName == mBuildList.end()) continue;
-    Build* site = addStaticBuild(*buildName++);
-    mTrainTransform->setPosition(site->mBuildPosition);
+    if (const Build* site = addStaticBuild(*buildName++)) mTrainTransform->setPosition(site->mBuildPosition);
   }
 }
 

@@ -90,7 +90,9 @@ class Game : public ComponentOf<Game>, public GameFlags {
   void setRegionList(const std::string& name);
   void setBuildList(const std::string& name);
   void addNewRegion(const std::string& name, bool addToList);
-  void addStaticRegion(const std::string& name);
+  // False when the template is missing.
+  bool addStaticRegion(const std::string& name);
+  // Null when the template is missing.
   Build* addStaticBuild(const std::string& name);
   void clearRegion();
 
@@ -151,8 +153,10 @@ class Game : public ComponentOf<Game>, public GameFlags {
   void updateSpeedUp();
   void addOfflineResources(int32_t resourcesId, int32_t quantity);
 
+  void startNewWorld();
+  // The newest region, or null (with a log line) when its template is missing.
   Region* appendRegion(const std::string& name);
-  // The template as a child of the "Region" container at the origin; an empty object when it is missing.
+  // The template as a child of the "Region" container at the origin; null when it is missing.
   GameObject* createFromTemplate(const std::string& name);
 
   static inline GoldPopupView mGoldPopupView;

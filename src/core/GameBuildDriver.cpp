@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "world/Attach.h"
 #include "world/Build.h"
@@ -83,6 +84,11 @@ void Game::startNextSite(int32_t id) {
 void Game::addBuild(const std::string& name, bool addToList) {
   Log::write("addBuild:", name);
   GameObject* site = createFromTemplate(name);
+  if (!site) {
+    // An empty stand-in finishes at once, so the queue moves on.
+    Log::write("Game: no site template \"", name, "\"; the site is left unbuilt");
+    site = gameObject()->scene()->createObject(name, mRegionTransform);
+  }
   Build* build = attachComponent<Build>(*site);
   build->init(mNewRegionTransform, mTrainTransform, mCameraTargetTransform);
   mBuildScript = build;

@@ -93,20 +93,19 @@ void Game::setRegionList(const std::string& name) { append(mRegionList, name, kM
 void Game::setBuildList(const std::string& name) { append(mBuildList, name, kMaxBuildList); }
 
 GameObject* Game::createFromTemplate(const std::string& name) {
-  Scene& scene = *gameObject()->scene();
-  GameObject* object;
-  if (Template prototype = ResourcesTools::getPrefab(name)) {
-    object = scene.instantiate(*prototype, mRegionTransform);
-  } else {
-    Log::write("Game: no template \"", name, "\"; an empty object stands in");
-    object = scene.createObject(name, mRegionTransform);
-  }
+  Template prototype = ResourcesTools::getPrefab(name);
+  if (!prototype) return nullptr;
+  GameObject* object = gameObject()->scene()->instantiate(*prototype, mRegionTransform);
   object->setPosition(glm::vec3(0.0f));
   return object;
 }
 
 Region* Game::appendRegion(const std::string& name) {
   GameObject* object = createFromTemplate(name);
+  if (!object) {
+    Log::write("Game: no region template \"", name, "\"; the chain goes on without it");
+    return nullptr;
+  }
   Region* region = attachComponent<Region>(*object);
   region->init();
   if (mNewRegionScript)
@@ -118,20 +117,25 @@ Region* Game::appendRegion(const std::string& name) {
 
 void Game::addNewRegion(const std::string& name, bool addToList) {
   Log::write("addNewRegion:", name);
-  appendRegion(name);
-  if (addToList) setRegionList(name);
+  if (appendRegion(name) && addToList) setRegionList(name);
 }
 
-void Game::addStaticRegion(const std::string& name) {
+bool Game::addStaticRegion(const std::string& name) {
   Log::write("addStaticRegion:", name);
   const float right = mNewRegionScript ? mNewRegionScript->getRight() : 0.0f;
   const Region* region = appendRegion(name);
-  Log::write("addStaticRegion right:", right, " left:", region->mLeft);
+  if (region) Log::write("addStaticRegion right:", right, " left:", region->mLeft);
+  return region != nullptr;
 }
 
 Build* Game::addStaticBuild(const std::string& name) {
   Log::write("addStaticBuild:", name);
-  Build* build = attachComponent<Build>(*createFromTemplate(name));
+  GameObject* site = createFromTemplate(name);
+  if (!site) {
+    Log::write("Game: no site template \"", name, "\"; the finished site is not shown");
+    return nullptr;
+  }
+  Build* build = attachComponent<Build>(*site);
   build->initStatic(mNewRegionTransform, mTrainTransform, mCameraTargetTransform);
   return build;
 }

@@ -18,16 +18,22 @@ void DropScript::start() {
   mReboundHeight = 0.25f;
   mReboundCount = 0;
   gameObject()->setPosition(glm::vec3(p.x, Game::ADD_POSITION_Y, p.z));
+  // While loading the block lands before any frame step of this frame: a catch-up site may finish in the
+  // frame that placed its last blocks, and their gold belongs to that site.
+  landWhileLoading();
+}
+
+void DropScript::landWhileLoading() {
+  if (!Game::Loading || mFinish) return;
+  gameObject()->setPosition(mTargetPosition);
+  mFinish = true;
+  mReboundFinish = true;
+  report();
 }
 
 void DropScript::update() {
   GameObject& block = *gameObject();
-  if (Game::Loading && !mFinish) {
-    block.setPosition(mTargetPosition);
-    mFinish = true;
-    mReboundFinish = true;
-    report();
-  }
+  landWhileLoading();
   if (Game::BUILD_PAUSE) return;
   if (!mFinish) {
     const float speed = BuildUtil::getInstance().getDropSpeed("", Game::PLAYER_TOUCH, Game::SPEED_UP);

@@ -33,6 +33,7 @@ class DropScript : public ComponentOf<DropScript> {
   bool mCloseCallback = false;
 
  private:
+  void landWhileLoading();
   void land();
   void report();
 };

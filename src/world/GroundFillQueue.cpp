@@ -1,6 +1,7 @@
 #include "world/GroundFillQueue.h"
 
-#include <algorithm>
+#include <set>
+#include <utility>
 
 #include "core/Game.h"
 #include "engine/Log.h"
@@ -8,12 +9,15 @@
 #include "world/DropScript.h"
 
 namespace {
-bool standsAt(const GameObject* group, const glm::vec2& cell) {
-  if (!group) return false;
-  return std::any_of(group->children().begin(), group->children().end(), [&](const auto& child) {
+// The exact (x, z) of every child, at any height.
+std::set<std::pair<float, float>> cellsOf(const GameObject* group) {
+  std::set<std::pair<float, float>> cells;
+  if (!group) return cells;
+  for (const auto& child : group->children()) {
     const glm::vec3 p = child->position();
-    return p.x == cell.x && p.z == cell.y;
-  });
+    cells.emplace(p.x, p.z);
+  }
+  return cells;
 }
 }  // namespace
 
@@ -28,15 +32,18 @@ void GroundFillQueue::init(const std::vector<glm::vec2>& points, GameObject* gro
   }
   Scene& scene = *groundTransform->scene();
   const GameObject& prototype = *groundTransform->child(0);
+  // Blocks added here never match a later point: no cell repeats.
+  const auto ground = cellsOf(groundTransform);
+  const auto water = cellsOf(waterTransform);
   for (const glm::vec2& cell : points) {
-    if (standsAt(groundTransform, cell)) continue;
-    const bool water = standsAt(waterTransform, cell);
+    if (ground.count({cell.x, cell.y})) continue;
+    const bool overWater = water.count({cell.x, cell.y}) > 0;
     GameObject* block = scene.instantiate(prototype, groundTransform);
     block->setPosition(glm::vec3(cell.x, Game::ADD_POSITION_Y, cell.y));
     block->setActive(false);
     auto* drop = block->addComponent<DropScript>();
     drop->setDistance(block->position().y);
-    drop->setTag(water ? "water" : "ground");
+    drop->setTag(overWater ? "water" : "ground");
     mTransformList.push_back(block);
   }
 }

@@ -74,7 +74,7 @@ class WorldFixture {
     return mEvents;
   }
 
- private:
+ // The flags and delegates as a fresh process has them.
   static void resetFlags() {
     GameFlags::SPEED_UP = false;
     GameFlags::PLAYER_TOUCH = false;
@@ -89,6 +89,7 @@ class WorldFixture {
     Game::onBlockBuildFinish = nullptr;
   }
 
+ private:
   Scene mScene;
   Events mEvents;
 };

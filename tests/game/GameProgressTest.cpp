@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include "GameFixtures.h"
+#include "core/Formula.h"
+#include "core/Util.h"
+#include "world/Build.h"
+
+namespace {
+class GameProgressTest : public ::testing::Test {
+ protected:
+  std::string pref(const char* key) { return PrefStore::instance().get(key); }
+  // Runs the first site of kind 1, after the loading screen, until at least `blocks` of its blocks are
+  // placed, then saves as the main screen does.
+  Game& saveMidSite(int blocks) {
+    Game& game = fixture.start();
+    fixture.player().build(1);
+    EXPECT_TRUE(fixture.runUntil([&] { return !Game::Loading && game.mBuildCount >= blocks; }));
+    game.save();
+    return game;
+  }
+  GameFixture fixture;
+};
+
+TEST_F(GameProgressTest, SaveWritesTheGameKeysAndThePlayersTogether) {
+  Game& game = saveMidSite(20);
+  EXPECT_EQ(pref("GameRegionList"), "Region0-1," + game.mRegionList.back());
+  EXPECT_EQ(pref("GameBuildList"), "");
+  EXPECT_EQ(pref("GameSceneIndex"), "0");
+  // With blocks placed, the restart counts the time away from this save.
+  EXPECT_EQ(pref("GameBuildStartTime"), std::to_string(Util::timestamp()));
+  EXPECT_EQ(pref("GameBuildCount"), std::to_string(game.mBuildCount));
+  EXPECT_EQ(Util::parseDouble(pref("GameBlockGoldTotalPool")), game.mBlockGoldTotalPool);
+  EXPECT_EQ(pref("GameOfflineIncomeIndex"), "-1");
+  EXPECT_EQ(pref("GameSaveTime"), std::to_string(Util::timestamp()));
+  EXPECT_EQ(pref("PlayerBuildQueue"), "1");
+}
+
+TEST_F(GameProgressTest, NothingIsSavedWhileLoading) {
+  Game& game = fixture.start();
+  ASSERT_TRUE(Game::Loading);
+  PrefStore::instance().deleteAll();
+  game.save();
+  EXPECT_TRUE(PrefStore::instance().all().empty());
+}
+
+TEST_F(GameProgressTest, ListsStayBoundedAndKeepTheNewestNames) {
+  Game& game = fixture.start();
+  for (const char* name : {"Region1-1", "Region1-2", "Region1-3"}) game.setRegionList(name);
+  game.setBuildList("Build1-1");
+  game.setBuildList("Build2-3");
+  EXPECT_EQ(game.mRegionList, (std::deque<std::string>{"Region1-2", "Region1-3"}));
+  EXPECT_EQ(game.mBuildList, (std::deque<std::string>{"Build2-3"}));
+}
+
+TEST_F(GameProgressTest, RestartTenMinutesLaterReplaysTheTimeAwayAndTakesTheSitesGoldBackOnce) {
+  Game& before = saveMidSite(20);
+  const int64_t placed = before.mBuildCount;
+  const double paidBeforeKill = before.mBlockGoldTotalPool;
+  const double goldAtSave = fixture.player().mGold;
+  ASSERT_GT(paidBeforeKill, 0.0);
+  const int32_t sitesStarted = fixture.player().mBuildCount;
+  const double siteGold = Formula::buildProducesGold(1, 1, sitesStarted - 1);
+  fixture.frames(15);  // played on after the save: lost with the kill
+
+  Game& game = fixture.restart(600);
+  const double usedBuildTime = static_cast<float>(placed) * 0.2f;
+  EXPECT_EQ(game.mLastBuildTimer, usedBuildTime);
+  EXPECT_DOUBLE_EQ(game.mOfflineIncome, Formula::offlineBuildIncome(1, 1, sitesStarted, usedBuildTime));
+  EXPECT_EQ(game.mTempOfflineIncomeIndex, 0);
+  EXPECT_TRUE(Game::Loading);
+  // The first frame has restarted the site and taken back what it had paid.
+  EXPECT_EQ(fixture.player().mGold, goldAtSave - paidBeforeKill);
+  EXPECT_EQ(game.mLastBlockGoldTotalPool, 0.0);
+  EXPECT_LE(game.mSkipBuildCount, placed + 3000);
+  EXPECT_GT(game.mSkipBuildCount, 3000 - 200);
+
+  // The catch-up rebuilds the site within the loading screen, without counting it a second time.
+  ASSERT_TRUE(fixture.runUntil([&] { return !Game::Loading; }, 200));
+  EXPECT_FALSE(Game::IsSkipBuild);
+  EXPECT_EQ(fixture.player().mBuildCount, sitesStarted);
+  EXPECT_EQ(game.mMaxLoadingFillAmount, 0);
+  EXPECT_TRUE(fixture.player().getBuildQueue().empty());
+  EXPECT_NEAR(fixture.player().mGold, goldAtSave - paidBeforeKill + siteGold, 1e-9 * siteGold);
+  // The finished site's resources are offered again by the offline dialog.
+  ASSERT_EQ(game.mOfflineResources.size(), 1u);
+  EXPECT_EQ(game.mOfflineResources[0].first, 1);
+  EXPECT_GT(game.mOfflineResources[0].second, 0);
+  EXPECT_EQ(game.mLastBlockGoldTotalPool, 0.0);
+}
+
+TEST_F(GameProgressTest, RestartRebuildsTheVisibleRegionsWithTheLastFinishedSite) {
+  Game& before = fixture.start();
+  fixture.player().build(1);
+  fixture.player().build(1);
+  ASSERT_TRUE(fixture.finishSite());
+  const std::deque<std::string> regions = before.mRegionList;
+  const std::deque<std::string> builds = before.mBuildList;
+  fixture.frames(1);
+  ASSERT_NE(before.mBuildScript, nullptr);
+
+  Game& game = fixture.restart(5);
+  EXPECT_EQ(game.mRegionList, regions);
+  EXPECT_EQ(game.mBuildList, builds);
+  // The older region carries the finished site, the newer one the site that restarts.
+  ASSERT_GE(game.mRegionTransform->childCount(), 3u);
+  const Build* finished = game.mRegionTransform->child(1)->getComponent<Build>();
+  ASSERT_NE(finished, nullptr);
+  EXPECT_EQ(finished->getStatus(), Build::kRestored);
+  EXPECT_EQ(game.mRegionTransform->child(1)->name(), builds.front());
+  // Its obstacles are cleared away and the train stands at its stop; the next site starts in the newer region.
+  fixture.frames(1);
+  EXPECT_EQ(game.mRegionTransform->child(0)->find("Obstacle")->childCount(), 1u);
+  ASSERT_NE(game.mBuildScript, nullptr);
+  EXPECT_EQ(game.mBuildScript->gameObject()->position().x, game.mRegionTransform->child(2)->position().x - 1.0f);
+}
+
+TEST_F(GameProgressTest, RestartTwoDaysLaterCatchesUpOneDayAtMost) {
+  const int64_t placed = saveMidSite(5).mBuildCount;
+  testing::internal::CaptureStdout();
+  Game& game = fixture.restart(2 * 86400);
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(game.mBuildStartTime, Util::timestamp() - 86400);
+  EXPECT_NE(log.find("Time Count:432000 Build Count:" + std::to_string(placed)), std::string::npos) << log;
+}
+
+TEST(GameCatchUpCountTest, TenMinutesAfterFortyBlocks) {
+  // The start-up's numbers for the restart 10 minutes after a save with 40 blocks placed.
+  GameFixture fixture;
+  PrefStore& store = PrefStore::instance();
+  store.set("GameBuildCount", "40");
+  store.set("GameBuildStartTime", std::to_string(GameFixture::kStartClock - 600));
+  store.set("PlayerBuildQueue", "1");
+  testing::internal::CaptureStdout();
+  Game& game = fixture.start();
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_NE(log.find("Time Count:3000 Build Count:40"), std::string::npos) << log;
+  EXPECT_NE(log.find("mLastBuildTimer:8"), std::string::npos);
+  EXPECT_EQ(game.mLastBuildTimer, 8.0);
+  EXPECT_EQ(game.mSkipBuildCount, 3040);
+  EXPECT_TRUE(Game::IsSkipBuild);
+}
+
+TEST_F(GameProgressTest, SaveBetweenSitesKeepsNoStartTime) {
+  Game& game = fixture.start();
+  fixture.player().build(1);
+  ASSERT_TRUE(fixture.finishSite());
+  game.save();
+  EXPECT_EQ(pref("GameBuildStartTime"), "0");
+  EXPECT_EQ(pref("GameBuildCount"), "0");
+  fixture.restart(3600);
+  EXPECT_FALSE(Game::IsSkipBuild);
+  EXPECT_EQ(fixture.game().mSkipBuildCount, 0);
+}
+
+TEST_F(GameProgressTest, ClockSetBackwardsEndsTheCatchUpWithTheFirstBlock) {
+  saveMidSite(10);
+  Game& game = fixture.restart(-3600);
+  EXPECT_LT(game.mSkipBuildCount, 0);
+  EXPECT_TRUE(Game::IsSkipBuild);
+  ASSERT_TRUE(fixture.runUntil([&] { return game.mBuildCount > 0; }, 10));
+  EXPECT_FALSE(Game::IsSkipBuild);
+  EXPECT_LE(game.mBuildCount, 3);
+}
+
+TEST_F(GameProgressTest, OfflineIncomePaysEachQueuedBuildingOnceWithTheFreeOneAsTheHighestKind) {
+  PrefStore& store = PrefStore::instance();
+  store.set("PlayerResources", "0,0,0,-1,-1,-1,-1,-1,-1,-1");
+  store.set("PlayerBuild", "0,0,1,0,0");
+  store.set("PlayerBuildCount", "1");
+  store.set("PlayerBuildQueue", "3,0,2");
+  store.set("GameOfflineIncomeIndex", "0");
+  testing::internal::CaptureStdout();
+  Game& game = fixture.start();
+  const std::string log = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(fixture.player().getFreeBuildId(), 4);
+  EXPECT_EQ(log.find("offline income queue:0"), std::string::npos);
+  EXPECT_NE(log.find("offline income queue:1 / 4"), std::string::npos) << log;
+  EXPECT_NE(log.find("offline income queue:2 / 2"), std::string::npos);
+  EXPECT_EQ(game.mTempOfflineIncomeIndex, 2);
+  EXPECT_DOUBLE_EQ(game.mOfflineIncome,
+                   Formula::offlineBuildIncome(4, 1, 1, 0.0) + Formula::offlineBuildIncome(2, 1, 1, 0.0));
+  // The head, kind 3, was under construction at shutdown and counted then; its restart counts nothing.
+  ASSERT_NE(game.mBuildScript, nullptr);
+  EXPECT_EQ(game.mOfflineBuildId, -1);
+  EXPECT_EQ(fixture.player().mBuildCount, 1);
+  // A save that named no region gets a fresh chain.
+  EXPECT_EQ(game.mRegionList.front(), "Region0-1");
+}
+
+TEST_F(GameProgressTest, DamagedGameKeysAreLoggedAndLeaveTheirDefaults) {
+  PrefStore& store = PrefStore::instance();
+  store.set("GameSceneIndex", "abc");
+  store.set("GameBuildCount", "12x");
+  store.set("GameRegionList", "Region9-9,Region1-1");
+  testing::internal::CaptureStdout();
+  Game& game = fixture.start();
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_NE(log.find("Game load: GameSceneIndex holds \"abc\", not a number; it is ignored"), std::string::npos);
+  EXPECT_NE(log.find("Game load: GameBuildCount holds \"12x\", not a number; it is ignored"), std::string::npos);
+  EXPECT_NE(log.find("Game: no region template \"Region9-9\"; the chain goes on without it"), std::string::npos);
+  EXPECT_EQ(game.mSceneIndex, 0);
+  EXPECT_EQ(game.mRegionList, (std::deque<std::string>{"Region1-1"}));
+  ASSERT_EQ(game.mRegionTransform->childCount(), 1u);
+  EXPECT_EQ(game.mRegionTransform->child(0)->name(), "Region1-1");
+  EXPECT_EQ(game.mRegionTransform->child(0)->position().x, 0.0f);
+}
+}  // namespace
