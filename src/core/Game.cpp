@@ -17,6 +17,8 @@
 #include "engine/PrefStore.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "world/Build.h"
 #include "world/Train.h"
 
@@ -90,7 +92,11 @@ void Game::findSceneObjects() {
   if (GameObject* goldCanvas = gameObject()->find("GoldCanvas")) goldCanvas->setActive(false);
   mCanvas = gameObject()->find("Canvas");
   mLoadingTransform = mCanvas ? mCanvas->find("Loading") : nullptr;
-  if (mLoadingTransform) mLoadingTransform->setActive(false);
+  if (!mLoadingTransform) return;
+  mLoadingTransform->setActive(false);
+  if (const GameObject* text = mLoadingTransform->find("Text"))
+    if (Text* label = text->getComponent<Text>()) label->setText(Language::getInstance().getText(112));
+  if (const GameObject* fill = mLoadingTransform->find("Fill")) mLoadingFillImage = fill->getComponent<Image>();
 }
 
 void Game::resetRunState() {
@@ -262,7 +268,7 @@ bool Game::isOpenMenu() { return false; }
 void Game::showLoading() {
   Loading = true;
   if (mLoadingTransform) mLoadingTransform->setActive(true);
-  mLoadingFill = 0.0f;
+  setLoadingFill(0.0f);
   mMaxLoadingFillAmount = static_cast<int64_t>(Player::getInstance().getBuildQueue().size());
 }
 
@@ -277,8 +283,13 @@ bool Game::isLoading() {
   } else {
     fill = mLoadingFill + Time::deltaTime();
   }
-  mLoadingFill = std::clamp(fill, 0.0f, 1.0f);
+  setLoadingFill(fill);
   return fill < 1.0f;
+}
+
+void Game::setLoadingFill(float fill) {
+  mLoadingFill = std::clamp(fill, 0.0f, 1.0f);
+  if (mLoadingFillImage) mLoadingFillImage->setFillAmount(mLoadingFill);
 }
 
 void Game::closeLoading() {

@@ -17,6 +17,7 @@
 class Build;
 class GameObject;
 class Region;
+class Image;
 class ShowFPS;
 
 // The component that drives the game: start-up and restore, the frame loop, the loading screen and the
@@ -83,6 +84,13 @@ class Game : public ComponentOf<Game>, public GameFlags {
   void onBlockBuildFinishEvent(const std::string& tag, const glm::vec3& position);
   // The pop-up that this gold event completes, if any; advances the pop-up batch counters.
   std::optional<GoldPopup> goldPopupFor(const std::string& tag, const glm::vec3& position);
+
+  // Button dispatch: every screen's presses arrive here through onButtonClick.
+  void onButtonClickEvent(const std::string& menu, const std::string& name, int32_t index);
+  void onMainButtonClickEvent(const std::string& name, int32_t index);
+  void onUpgradeButtonClickEvent(const std::string& name, int32_t index);
+  void onBuildButtonClickEvent(const std::string& name, int32_t index);
+  void onOptionsButtonClickEvent(const std::string& name, int32_t index);
 
   // Saved progress and the region chain.
   void save();
@@ -154,12 +162,17 @@ class Game : public ComponentOf<Game>, public GameFlags {
   void addOfflineResources(int32_t resourcesId, int32_t quantity);
 
   void startNewWorld();
+  // An upgrade from the main screen's quick-upgrade panel or from the upgrade menu; false when refused.
+  bool upgrade(int32_t buildId, bool fromMainScreen);
   // The newest region, or null (with a log line) when its template is missing.
   Region* appendRegion(const std::string& name);
   // The template as a child of the "Region" container at the origin; null when it is missing.
   GameObject* createFromTemplate(const std::string& name);
 
   static inline GoldPopupView mGoldPopupView;
-  // The loading bar's fill, limited to 0..1 as the fill image shows it.
+  void setLoadingFill(float fill);
+
+  // The loading bar's fill, limited to 0..1 as its fill image ("Loading/Fill", when present) shows it.
   float mLoadingFill = 0.0f;
+  Image* mLoadingFillImage = nullptr;
 };

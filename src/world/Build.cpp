@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/ui/Animation.h"
 #include "world/Attach.h"
 #include "world/BuildUtil.h"
 #include "world/CameraFlow.h"
@@ -76,6 +77,7 @@ void Build::init(GameObject* regionTransform, GameObject* trainTransform, GameOb
   mOtherScript = attachComponent<OtherScript>(*mTracksTransform->parent());
   mOtherScript->init();
   buildQueues(regionTransform);
+  stationAnimatorEnabled(false);
   mOtherTimer = 0.0f;
   mStatus = kWaiting;
   mTimer = 0.0f;
@@ -114,6 +116,12 @@ int Build::count() const {
 }
 
 float Build::getLeftOffset() const { return ChildExtent::smallestX(mTracksTransform); }
+
+void Build::stationAnimatorEnabled(bool enabled) {
+  if (!mStationTransform) return;
+  for (const auto& child : mStationTransform->children())
+    if (Animation* player = child->getComponent<Animation>()) player->setEnabled(enabled);
+}
 
 float Build::tickInterval() const {
   return BuildUtil::getInstance().getDropInterval("", Game::PLAYER_TOUCH, Game::SPEED_UP);
@@ -194,6 +202,7 @@ void Build::buildStation(float deltaTime) {
 void Build::waitBonus(float deltaTime) {
   mTimer += deltaTime;
   if (mTimer < completionWait()) return;
+  stationAnimatorEnabled(true);
   mStatus = kAfterBonus;
   mTimer = 0.0f;
   const glm::vec3 centre = mStationScript->getCenterPoint();

@@ -35,6 +35,8 @@ class Build : public ComponentOf<Build> {
   // Gold events the site will produce: obstacles, fill cells, station blocks and the completion bonus.
   int count() const;
   float getLeftOffset() const;
+  // Switches the clip player of each direct child of the station, where there is one.
+  void stationAnimatorEnabled(bool enabled);
   void build(float deltaTime);
   int getStatus() const { return mStatus; }
   bool isFinish() const { return mStatus == kFinished; }

@@ -5,6 +5,7 @@
 
 #include "GameFixtures.h"
 #include "core/Formula.h"
+#include "core/Language.h"
 #include "core/Util.h"
 #include "world/Build.h"
 #include "world/BuildUtil.h"
@@ -36,11 +37,17 @@ TEST_F(GameDriverTest, NewGameStartsWithTheFirstRegionsAndATrainOfTwoCabins) {
   EXPECT_TRUE(Game::Loading);
   EXPECT_EQ(game.mOfflineIncome, 0.0);
   EXPECT_FALSE(Game::IsSkipBuild);
+  GameObject* loading = game.mCanvas->find("Loading");
+  EXPECT_TRUE(loading->activeSelf());
+  EXPECT_EQ(loading->find("Text")->getComponent<Text>()->text(), Language::getInstance().getText(112));
   fixture.frames(5);
   EXPECT_EQ(Train::getInstance().mCabinList.size(), 2u);
   // With an empty queue the loading bar fills from 0 in one second.
+  // Six frames, the first one's included.
+  EXPECT_NEAR(loading->find("Fill")->getComponent<Image>()->fillAmount(), 6.0f / 30.0f, 1e-4f);
   EXPECT_TRUE(fixture.runUntil([&] { return !Game::Loading; }, 40));
   EXPECT_NEAR(Time::frameCount(), 31, 1);
+  EXPECT_FALSE(loading->activeSelf());
   EXPECT_EQ(game.mCameraTargetTransform->position(), game.mTrainTransform->position());
   EXPECT_EQ(game.mTrainTransform->position(), glm::vec3(5, 0, 0));
 }

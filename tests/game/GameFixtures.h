@@ -16,6 +16,8 @@
 #include "engine/LocalClock.h"
 #include "engine/PrefStore.h"
 #include "engine/Resources.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "world/CameraFlow.h"
 
 // The central component in a small world: the packaged design data, and generated templates for every
@@ -66,7 +68,9 @@ class GameFixture {
     mWorld.object("Region", root);
     mWorld.object("Train", root);
     mWorld.object("Point", mWorld.object("GoldCanvas", root), {0, 5, 0});
-    mWorld.object("Loading", mWorld.object("Canvas", root));
+    GameObject* loading = mWorld.object("Loading", mWorld.object("Canvas", root));
+    mWorld.object("Text", loading)->addComponent<Text>();
+    mWorld.object("Fill", loading)->addComponent<Image>();
     GameObject* eye = mWorld.object("Main Camera", nullptr, {0, 10, -10});
     eye->setTag("MainCamera");
     eye->setEulerAngles({40, 45, 0});

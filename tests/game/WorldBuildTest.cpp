@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "WorldFixtures.h"
+#include "engine/ui/Animation.h"
 #include "world/Build.h"
 #include "world/CameraFlow.h"
 #include "world/DropScript.h"
@@ -265,6 +266,24 @@ INSTANTIATE_TEST_SUITE_P(Waits, WorldCompletionTest,
                                            CompletionCase{"Touch", true, false, 1.0f},
                                            CompletionCase{"TouchAndSpeedUp", true, true, 0.5f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WorldBuildTest, StationClipPlayersRunOnlyFromTheCompletionOn) {
+  makeRegion({}, {}, {});
+  site = world.object("Build1-1");
+  world.group("Tracks", world.object("Other", site), {{0, 0}});
+  GameObject* station = world.object("Station", site);
+  Animation* player = world.group("Layer1", station, {{0, 2}})->addComponent<Animation>();
+  world.object("Layer2", station);  // without a player
+  train = world.object("Train");
+  target = world.object("CameraTarget");
+  auto* build = site->addComponent<Build>();
+  build->init(region, train, target);
+  EXPECT_FALSE(player->enabled());
+  ASSERT_GT(framesUntilStatus(*build, Build::kBeforeBonus, 0.1f), 0);
+  EXPECT_FALSE(player->enabled());
+  ASSERT_GT(framesUntilStatus(*build, Build::kAfterBonus, 0.1f), 0);
+  EXPECT_TRUE(player->enabled());
+}
 
 TEST_F(WorldBuildTest, CatchUpStartsAtOnceWithoutWaitingForTheCamera) {
   Build* build = standardSite();
