@@ -1,0 +1,85 @@
+#include "screens/WidgetMap.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/Util.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "screens/DestroyWatch.h"
+
+void WidgetMap::reset(GameObject* root) {
+  mNodes.clear();
+  mNodes["Self"] = root;
+  root->addComponent<DestroyWatch>([this, root] {
+    if (node("Self") == root) mNodes.clear();
+  });
+}
+
+GameObject* WidgetMap::bind(const std::string& key, GameObject* parent, std::string_view path, std::string_view owner) {
+  GameObject* found = parent ? parent->find(path) : nullptr;
+  if (!found) {
+    Log::write(owner, ": no widget ", path, " for ", key);
+    return nullptr;
+  }
+  mNodes[key] = found;
+  return found;
+}
+
+GameObject* WidgetMap::node(const std::string& key) const {
+  const auto found = mNodes.find(key);
+  return found == mNodes.end() ? nullptr : found->second;
+}
+
+Text* WidgetMap::text(const std::string& key) const {
+  GameObject* found = node(key);
+  return found ? found->getComponent<Text>() : nullptr;
+}
+
+Image* WidgetMap::image(const std::string& key) const {
+  GameObject* found = node(key);
+  return found ? found->getComponent<Image>() : nullptr;
+}
+
+Button* WidgetMap::button(const std::string& key) const {
+  GameObject* found = node(key);
+  return found ? found->getComponent<Button>() : nullptr;
+}
+
+void WidgetMap::setActive(const std::string& key, bool active) const {
+  if (GameObject* found = node(key)) found->setActive(active);
+}
+
+void WidgetMap::setText(const std::string& key, std::string text) const {
+  if (Text* widget = this->text(key)) widget->setText(std::move(text));
+}
+
+void WidgetMap::setSprite(const std::string& key, std::shared_ptr<const Sprite> sprite) const {
+  if (Image* widget = image(key)) widget->setSprite(std::move(sprite));
+}
+
+void WidgetMap::imageText(const std::string& iconKey, const std::string& textKey) const {
+  GameObject* icon = node(iconKey);
+  const Text* label = text(textKey);
+  RectTransform* iconRect = icon ? icon->getComponent<RectTransform>() : nullptr;
+  RectTransform* textRect = label ? label->gameObject()->getComponent<RectTransform>() : nullptr;
+  if (!iconRect || !textRect) return;
+  const Util::IconTextLayout layout = Util::imageText(iconRect->rect().size.x, label->preferredWidth());
+  iconRect->setAnchoredPosition({layout.imageX, iconRect->anchoredPosition().y});
+  textRect->setAnchoredPosition({layout.textX, textRect->anchoredPosition().y});
+}
+
+nlohmann::json WidgetMap::dump() const {
+  nlohmann::json widgets = nlohmann::json::object();
+  for (const auto& [key, widget] : mNodes) {
+    nlohmann::json entry{{"active", widget->activeSelf()}};
+    if (const Text* label = widget->getComponent<Text>()) entry["text"] = label->text();
+    if (const Image* picture = widget->getComponent<Image>())
+      entry["sprite"] = picture->sprite() ? picture->sprite()->path : "";
+    widgets[key] = entry;
+  }
+  return widgets;
+}
