@@ -4,6 +4,7 @@
 
 #include "app/Options.h"
 #include "core/GameSetup.h"
+#include "engine/AudioDevice.h"
 #include "engine/Dump.h"
 #include "engine/Engine.h"
 #include "engine/LocalClock.h"
@@ -14,6 +15,7 @@
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/ScriptDriver.h"
+#include "engine/SdlBackend.h"
 #include "engine/Time.h"
 
 namespace {
@@ -31,6 +33,22 @@ bool attachScript(const std::string& source) {
   }
   ScriptDriver::instance().setInput(std::move(file));
   return true;
+}
+
+// The window unless --headless or there is no display; sound comes with the window.
+std::unique_ptr<Backend> makeBackend(const Options& options) {
+  if (!options.headless) {
+    SdlBackend::Settings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    // A capture advances by the fixed frame time, so the same run gives the same picture.
+    if (!options.screenshot.empty()) settings.fixedFrameSeconds = options.frameSeconds;
+    if (auto window = SdlBackend::create(settings)) {
+      AudioDevice::instance().open();
+      return window;
+    }
+  }
+  return std::make_unique<HeadlessBackend>(options.frameSeconds);
 }
 }  // namespace
 
@@ -50,7 +68,7 @@ int main(int argc, char** argv) {
   Screen::setSize(options->width, options->height);
 
   Engine& engine = Engine::instance();
-  engine.setBackend(std::make_unique<HeadlessBackend>(options->frameSeconds));
+  engine.setBackend(makeBackend(*options));
   if (!attachScript(options->script)) return 2;
   engine.addBeforeSceneHook([] { ScriptDriver::instance().beforeFrame(); });
 
@@ -64,8 +82,16 @@ int main(int argc, char** argv) {
   if (!GameSetup::loadMainScene()) return 1;
 
   long long frames = 0;
+  int exitCode = -1;
   while (engine.step()) {
     ++frames;
+    if (!options->screenshot.empty() && frames >= options->afterFrames) {
+      const bool saved = engine.backend().saveScreenshot(options->screenshot);
+      Log::write(saved ? "trackfall: screenshot " : "trackfall: no window to capture; not written: ", options->screenshot,
+                 " after ", frames, " frames");
+      exitCode = saved ? 0 : 1;
+      break;
+    }
     // Headless runs end with their script; a window stays open until it is closed.
     const bool scriptDone = ScriptDriver::instance().hasInput() && ScriptDriver::instance().finished();
     if (scriptDone && !engine.backend().hasWindow()) break;
@@ -73,5 +99,5 @@ int main(int argc, char** argv) {
   }
   PrefStore::instance().close();
   Log::closeFile();
-  return engine.exitCode();
+  return exitCode >= 0 ? exitCode : engine.exitCode();
 }

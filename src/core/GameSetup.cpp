@@ -8,13 +8,17 @@
 #include "core/Game.h"
 #include "core/Player.h"
 #include "core/ShowFPS.h"
+#include "core/Util.h"
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Dump.h"
 #include "engine/Engine.h"
+#include "engine/RenderComponents.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/ScriptDriver.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiModule.h"
 #include "world/Build.h"
 #include "world/CameraFlow.h"
 #include "world/DropScript.h"
@@ -64,6 +68,10 @@ std::string orderCommand(const std::vector<std::string>& args) {
 namespace GameSetup {
 void registerComponents() {
   ComponentRegistry::add<Camera>();
+  registerRenderComponents();
+  UiModule::install();
+  // A press that began on a widget stays the interface's until released, so the world never takes it.
+  Util::setPointerOverWidgetTest([] { return EventSystem::instance().isPointerOverWidget(); });
   ComponentRegistry::add<Game>();
   ComponentRegistry::add<ShowFPS>();
   ComponentRegistry::add<Region>();

@@ -1,0 +1,59 @@
+#include "engine/AudioDevice.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include "engine/Assets.h"
+#include "engine/Log.h"
+
+AudioDevice& AudioDevice::instance() {
+  // Never destroyed: sources still alive at exit may release their voices after statics are gone.
+  static AudioDevice* device = new AudioDevice();
+  return *device;
+}
+
+bool AudioDevice::open() {
+  if (isOpen()) return true;
+  ALCdevice* device = alcOpenDevice(nullptr);
+  if (!device) {
+    Log::write("AudioDevice: no sound device; playing silently");
+    return false;
+  }
+  ALCcontext* context = alcCreateContext(device, nullptr);
+  if (!context || !alcMakeContextCurrent(context)) {
+    if (context) alcDestroyContext(context);
+    alcCloseDevice(device);
+    Log::write("AudioDevice: the sound device refused a context; playing silently");
+    return false;
+  }
+  mDevice = device;
+  mContext = context;
+  Log::write("AudioDevice: ", alcGetString(device, ALC_DEVICE_SPECIFIER));
+  return true;
+}
+
+void AudioDevice::close() {
+  if (!mContext) return;
+  alcMakeContextCurrent(nullptr);
+  alcDestroyContext(static_cast<ALCcontext*>(mContext));
+  alcCloseDevice(static_cast<ALCdevice*>(mDevice));
+  mContext = nullptr;
+  mDevice = nullptr;
+}
+
+unsigned AudioDevice::bufferFor(const AudioClip& clip) {
+  if (!isOpen() || clip.samples.empty() || clip.channels < 1 || clip.channels > 2) return 0;
+  if (clip.buffer) return clip.buffer;
+  ALuint buffer = 0;
+  alGetError();
+  alGenBuffers(1, &buffer);
+  alBufferData(buffer, clip.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, clip.samples.data(),
+               static_cast<ALsizei>(clip.samples.size() * sizeof(clip.samples[0])), clip.sampleRate);
+  if (alGetError() != AL_NO_ERROR) {
+    if (buffer) alDeleteBuffers(1, &buffer);
+    Log::write("AudioDevice: cannot upload ", clip.path);
+    return 0;
+  }
+  clip.buffer = buffer;
+  return buffer;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+struct AudioClip;
+
+// The sound output on OpenAL Soft. Until it is opened (headless runs never open it), or when no device
+// answers, audio sources keep time silently.
+class AudioDevice {
+ public:
+  static AudioDevice& instance();
+
+  // Opens the default output device; false, with one log line, when there is none.
+  bool open();
+  void close();
+  bool isOpen() const { return mContext != nullptr; }
+
+  // The device buffer holding the clip, uploaded on first use; 0 when closed or the clip is empty.
+  unsigned bufferFor(const AudioClip& clip);
+
+ private:
+  AudioDevice() = default;
+  void* mDevice = nullptr;
+  void* mContext = nullptr;
+};

@@ -1,0 +1,76 @@
+#pragma once
+#include <array>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/Frustum.h"
+#include "engine/HiddenFaces.h"
+#include "engine/Material.h"
+#include "engine/Mesh.h"
+
+class Scene;
+class Font;
+
+// Per-instance data of an instanced mesh draw (matches the renderer's vertex layout).
+struct MeshInstance {
+  glm::mat4 model{1.0f};
+  glm::vec4 color{1.0f};
+  glm::vec4 emission{0.0f};  // rgb; w holds the mask of hidden box faces (HiddenFaces)
+};
+
+// A camera-facing particle quad.
+struct BillboardInstance {
+  glm::vec4 positionSize{0.0f};  // xyz, edge length
+  glm::vec4 color{1.0f};
+  glm::vec4 params{0.0f};  // look (0 puff, 1 droplet, 2 star), angle in degrees
+};
+
+struct TextVertex {
+  glm::vec3 position{0.0f};
+  glm::vec2 uv{0.0f};
+  glm::vec4 color{1.0f};
+  glm::vec4 outline{0.0f};
+};
+
+// All instances of one mesh shape and material kind, drawn with one call.
+struct MeshBatch {
+  MeshShape shape = MeshShape::Cube;
+  MaterialKind kind = MaterialKind::Default;
+  bool transparent = false;
+  std::vector<MeshInstance> instances;
+};
+
+// What one frame draws, read from the scene's enabled renderers, particle systems and text meshes.
+class DrawList {
+ public:
+  // Reads the scene (world matrices, materials, particles, text quads).
+  void gather(const Scene& scene, const Font& font);
+
+  // The gathered meshes whose bounds touch the frustum, batched: opaque batches first (instances near to
+  // far from `eye`), then the transparent ones (far to near). Casters only: opaque shadow casters.
+  void batch(const Frustum& frustum, const glm::vec3& eye, bool castersOnly, std::vector<MeshBatch>& out) const;
+
+  const std::vector<BillboardInstance>& billboards() const { return mBillboards; }
+  const std::vector<TextVertex>& textVertices() const { return mText; }
+  size_t meshCount() const { return mMeshes.size(); }
+  // Box around every gathered mesh (empty when there is none).
+  bool bounds(glm::vec3& low, glm::vec3& high) const;
+
+  // Billboards sorted far to near from `eye`, as blending needs.
+  void sortBillboards(const glm::vec3& eye);
+
+ private:
+  struct Gathered {
+    MeshInstance instance;
+    glm::vec3 centre;
+    float radius;
+    int key;
+    bool casts;
+  };
+  std::vector<Gathered> mMeshes;
+  std::vector<BillboardInstance> mBillboards;
+  std::vector<TextVertex> mText;
+  std::vector<HiddenFaces::Box> mBoxes;
+  std::vector<size_t> mBoxOwners;  // index in mMeshes of each box
+  mutable std::array<std::vector<const Gathered*>, kMeshShapeCount * kMaterialKindCount * 2> mSlots;
+};

@@ -1,0 +1,34 @@
+#pragma once
+#include "engine/Component.h"
+#include "engine/Material.h"
+#include "engine/Mesh.h"
+#include "engine/RenderRegistry.h"
+
+// Draws one of the built-in shapes with the object's transform. Settings:
+// {"mesh": "Cube", "color": [r,g,b(,a)], "material": "Default", "emission": [r,g,b], "castShadows": true}.
+// "emission" sets "_EmissionColor" and switches "_EMISSION" on.
+class MeshRenderer : public ComponentOf<MeshRenderer> {
+ public:
+  static constexpr const char* kTypeName = "MeshRenderer";
+
+  void configure(const nlohmann::json& settings) override;
+  void onEnable() override { RenderRegistry<MeshRenderer>::add(*this); }
+  void onDisable() override { RenderRegistry<MeshRenderer>::remove(*this); }
+  ~MeshRenderer() override { RenderRegistry<MeshRenderer>::remove(*this); }
+
+  MeshShape shape() const { return mShape; }
+  void setShape(MeshShape shape) { mShape = shape; }
+  // This renderer's own material; copies of the object get copies of it.
+  Material& material() { return mMaterial; }
+  const Material& material() const { return mMaterial; }
+  bool castShadows() const { return mCastShadows; }
+  void setCastShadows(bool cast) { mCastShadows = cast; }
+
+ private:
+  template <class T>
+  friend class RenderRegistry;
+  MeshShape mShape = MeshShape::Cube;
+  Material mMaterial;
+  bool mCastShadows = true;
+  RenderRegistrySlot mRegistrySlot;
+};

@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the engine's drawable and audible component types: "MeshRenderer", "ParticleSystem",
+// "TextMesh" and "AudioSource".
+void registerRenderComponents();

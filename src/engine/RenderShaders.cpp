@@ -1,0 +1,302 @@
+#include "engine/RenderShaders.h"
+
+// Shared by every lit stage: the sky's colour in a direction (also the fog's), the sun and the fog.
+#define TRACKFALL_ATMOSPHERE                                                                  \
+  "uniform vec3 uSkyZenith;\n"                                                                \
+  "uniform vec3 uSkyHorizon;\n"                                                               \
+  "uniform vec3 uSkyBelow;\n"                                                                 \
+  "uniform vec3 uLightDir;\n"                                                                 \
+  "uniform vec3 uCameraPos;\n"                                                                \
+  "uniform vec2 uFog;\n"                                                                      \
+  "vec3 skyColor(vec3 dir) {\n"                                                               \
+  "  float h = dir.y;\n"                                                                      \
+  "  vec3 c = h >= 0.0 ? mix(uSkyHorizon, uSkyZenith, sqrt(min(h, 1.0)))\n"                   \
+  "                    : mix(uSkyHorizon, uSkyBelow, sqrt(min(-h * 1.6, 1.0)));\n"            \
+  "  float s = max(dot(dir, uLightDir), 0.0);\n"                                              \
+  "  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;\n"                          \
+  "  return c + vec3(1.0, 0.95, 0.8) * (s16 * s16 * s16 * 0.35 + s4 * s2 * 0.06);\n"          \
+  "}\n"
+
+// True for a box face another box covers (the mask comes from HiddenFaces): all its corners then go to
+// one point, so nothing of it is rasterised.
+#define TRACKFALL_HIDDEN_FACE                                                                        \
+  "bool faceHidden(float mask, vec3 n) {\n"                                                          \
+  "  int face = n.x > 0.5 ? 0 : n.x < -0.5 ? 1 : n.y > 0.5 ? 2 : n.y < -0.5 ? 3 : n.z > 0.5 ? 4 : 5;\n" \
+  "  return ((int(mask + 0.5) >> face) & 1) != 0;\n"                                                 \
+  "}\n"
+
+namespace RenderShaders {
+const char* const kMeshVertex = TRACKFALL_ATMOSPHERE TRACKFALL_HIDDEN_FACE R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aEmission;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform float uShadowNormalOffset;
+uniform vec3 uHalfExtent;
+uniform float uBevel;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+// Few varyings: the software rasteriser pays for each one on every pixel.
+out vec4 vLit;      // base colour under ambient light plus the emission; alpha
+out vec3 vSunlit;   // what the sun adds where it is not blocked
+out vec4 vFog;      // fog colour and amount
+out vec3 vShadow;   // position in the sun's depth map
+out vec4 vBevel;    // position across the face and the face's half size, in world units
+#if defined(KIND_WATER) || defined(KIND_METAL) || defined(KIND_GLASS)
+out vec3 vWorld;
+out vec3 vNormal;
+#endif
+void main() {
+  if (faceHidden(aEmission.w, aNormal)) {
+    gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+    return;
+  }
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  // Normals through a rotation-and-scale matrix: divide by the squared axis lengths.
+  vec3 s2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz), dot(model[2].xyz, model[2].xyz));
+  vec3 n = normalize(mat3(model) * (aNormal / max(s2, vec3(1e-8))));
+  // Lighting is per vertex (faces are flat); only the sun's shadow is looked up per pixel.
+  float wrap = clamp(dot(n, uLightDir) * 0.5 + 0.5, 0.0, 1.0);
+  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+#ifdef KIND_EMISSIVE
+  vLit = vec4(aColor.rgb * (1.15 + 0.3 * wrap) + aEmission.rgb, aColor.a);
+  vSunlit = vec3(0.0);
+#else
+  vLit = vec4(aColor.rgb * ambient + aEmission.rgb, aColor.a);
+  vSunlit = aColor.rgb * uSunColor * wrap * wrap;
+#endif
+  vec3 toPoint = world.xyz - uCameraPos;
+  float d = length(toPoint);
+  vFog = vec4(skyColor(toPoint / max(d, 1e-4)), smoothstep(uFog.x, uFog.y, d));
+  // Pushed off the surface along its normal, so a face does not shadow itself.
+  vShadow = (uLightViewProj * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz * 0.5 + 0.5;
+  // The two box axes that run along this face.
+  vec3 scaled = aPosition * sqrt(s2);
+  vec3 halfSize = uHalfExtent * sqrt(s2);
+  vec3 an = abs(aNormal);
+  vBevel = an.x > 0.5 ? vec4(scaled.yz, halfSize.yz)
+         : an.y > 0.5 ? vec4(scaled.xz, halfSize.xz) : vec4(scaled.xy, halfSize.xy);
+  if (uBevel < 0.5) vBevel = vec4(0.0, 0.0, 1e4, 1e4);
+#if defined(KIND_WATER) || defined(KIND_METAL) || defined(KIND_GLASS)
+  vWorld = world.xyz;
+  vNormal = n;
+#endif
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMeshFragment = TRACKFALL_ATMOSPHERE R"(
+uniform float uTime;
+uniform vec3 uSunColor;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform float uShadowOn;
+in vec4 vLit;
+in vec3 vSunlit;
+in vec4 vFog;
+in vec3 vShadow;
+in vec4 vBevel;
+#if defined(KIND_WATER) || defined(KIND_METAL) || defined(KIND_GLASS)
+in vec3 vWorld;
+in vec3 vNormal;
+#endif
+out vec4 fragColor;
+
+// A tight highlight, nh^64 by squaring.
+float glint(float nh) {
+  float g = nh * nh;
+  g *= g;
+  g *= g;
+  g *= g;
+  g *= g;
+  return g * g;
+}
+
+float sunVisibility() {
+  vec3 p = vShadow;
+  if (uShadowOn < 0.5 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  // Two bilinear compares a texel apart: a soft edge for the price of two fetches.
+  float t = uShadowTexel * 0.6;
+  return 0.5 * (texture(uShadowMap, vec3(p.x - t, p.y + t, p.z)) + texture(uShadowMap, vec3(p.x + t, p.y - t, p.z)));
+}
+
+void main() {
+  float alpha = vLit.a;
+  float sun = sunVisibility();
+  vec3 color = vLit.rgb + vSunlit * mix(0.3, 1.0, sun);
+#if defined(KIND_WATER) || defined(KIND_METAL) || defined(KIND_GLASS)
+  vec3 n = normalize(vNormal);
+  vec3 v = normalize(uCameraPos - vWorld);
+#ifdef KIND_WATER
+  if (n.y > 0.5) {
+    // Small moving ripples on the surface.
+    vec2 p = vWorld.xz;
+    float dx = 0.10 * cos(p.x * 2.3 + uTime * 1.9) + 0.06 * cos((p.x + p.y) * 3.7 + uTime * 2.6);
+    float dz = 0.10 * cos(p.y * 2.1 - uTime * 1.6) + 0.06 * cos((p.x - p.y) * 3.1 + uTime * 2.2);
+    n = normalize(vec3(dx, 1.0, dz));
+  }
+#endif
+  float nh = max(dot(n, normalize(uLightDir + v)), 0.0);
+  float fresnel = 1.0 - max(dot(n, v), 0.0);
+  fresnel *= fresnel;
+  vec3 sky = skyColor(reflect(-v, n));
+#ifdef KIND_WATER
+  color = mix(color, sky, 0.2 + 0.5 * fresnel) + uSunColor * glint(nh) * 1.2 * sun;
+#endif
+#ifdef KIND_METAL
+  color = mix(color, sky * vLit.rgb * 1.6, 0.3 + 0.4 * fresnel) + uSunColor * glint(nh) * 0.7 * sun;
+#endif
+#ifdef KIND_GLASS
+  color = mix(color, sky, 0.3 + 0.5 * fresnel) + uSunColor * glint(nh) * sun;
+  alpha = mix(alpha, 1.0, fresnel * 0.7);
+#endif
+#endif
+  // Box edges: a thin darker band where two faces meet, so stacked blocks read apart.
+  vec2 edge = vBevel.zw - abs(vBevel.xy);
+  color *= 1.0 - 0.22 * (1.0 - smoothstep(0.015, 0.07, min(edge.x, edge.y)));
+  color = mix(color, vFog.rgb, vFog.a);
+  fragColor = vec4(color * alpha, alpha);
+}
+)";
+
+const char* const kShadowVertex = TRACKFALL_HIDDEN_FACE R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 7) in vec4 aEmission;
+uniform mat4 uLightViewProj;
+void main() {
+  if (faceHidden(aEmission.w, aNormal)) {
+    gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+    return;
+  }
+  gl_Position = uLightViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kShadowFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* const kSkyVertex = R"(
+uniform mat4 uInverseViewProj;
+uniform vec3 uEye;
+out vec3 vDirection;
+void main() {
+  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vec4 far = uInverseViewProj * vec4(corner, 1.0, 1.0);
+  vDirection = far.xyz / far.w - uEye;
+  gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = TRACKFALL_ATMOSPHERE R"(
+in vec3 vDirection;
+out vec4 fragColor;
+void main() { fragColor = vec4(skyColor(normalize(vDirection)), 1.0); }
+)";
+
+const char* const kBillboardVertex = TRACKFALL_ATMOSPHERE R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aPositionSize;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aParams;
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+out float vLook;
+out vec4 vFog;
+void main() {
+  float a = radians(aParams.y);
+  vec2 c = vec2(cos(a) * aCorner.x - sin(a) * aCorner.y, sin(a) * aCorner.x + cos(a) * aCorner.y);
+  vec3 world = aPositionSize.xyz + (uCameraRight * c.x + uCameraUp * c.y) * aPositionSize.w;
+  vCorner = aCorner * 2.0;
+  vColor = aColor;
+  vLook = aParams.x;
+  vec3 toPoint = world - uCameraPos;
+  float d = length(toPoint);
+  vFog = vec4(skyColor(toPoint / max(d, 1e-4)), smoothstep(uFog.x, uFog.y, d));
+  gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const kBillboardFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+in float vLook;
+in vec4 vFog;
+out vec4 fragColor;
+void main() {
+  float r = length(vCorner);
+  vec3 color = vColor.rgb;
+  float alpha;
+  if (vLook < 0.5) {
+    // Puff: soft ball, lit from above.
+    alpha = smoothstep(1.0, 0.25, r);
+    color *= 0.82 + 0.3 * clamp(vCorner.y * 0.5 + 0.5, 0.0, 1.0);
+  } else if (vLook < 1.5) {
+    // Droplet: rounder edge and a highlight.
+    alpha = smoothstep(1.0, 0.75, r);
+    color = mix(color, vec3(1.0), smoothstep(0.45, 0.0, length(vCorner - vec2(-0.3, 0.35))) * 0.7);
+  } else {
+    // Star: a four-pointed glint, added to what lies behind.
+    vec2 p = abs(vCorner);
+    float rays = max(1.0 - p.x * 6.0 - p.y * 0.9, 0.0) + max(1.0 - p.y * 6.0 - p.x * 0.9, 0.0);
+    float glow = smoothstep(0.6, 0.0, r);
+    float light = clamp(rays + glow, 0.0, 1.5) * vColor.a;
+    fragColor = vec4(mix(color, vFog.rgb, vFog.a) * light, 0.0);
+    return;
+  }
+  alpha *= vColor.a;
+  fragColor = vec4(mix(color, vFog.rgb, vFog.a) * alpha, alpha);
+}
+)";
+
+const char* const kTextVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aOutline;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vOutline;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vOutline = aOutline;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kTextFragment = R"(
+uniform sampler2D uAtlas;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vOutline;
+out vec4 fragColor;
+void main() {
+  float d = texture(uAtlas, vUv).r;
+  float w = max(fwidth(d) * 0.7, 1e-3);
+  float fill = smoothstep(0.5 - w, 0.5 + w, d);
+  float outline = smoothstep(0.32 - w, 0.32 + w, d) * vOutline.a;
+  vec3 color = mix(vOutline.rgb, vColor.rgb, fill);
+  float alpha = max(fill * vColor.a, outline * vColor.a);
+  fragColor = vec4(color * alpha, alpha);
+}
+)";
+}  // namespace RenderShaders

@@ -1,0 +1,414 @@
+#include "engine/Renderer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <cstddef>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/Camera.h"
+#include "engine/Font.h"
+#include "engine/GameObject.h"
+#include "engine/Gl.h"
+#include "engine/Log.h"
+#include "engine/RenderPasses.h"
+#include "engine/RenderShaders.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include <chrono>
+#include <cstdio>
+static double tnow(){glFinish();return std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();}
+
+namespace {
+Renderer* gActive = nullptr;
+
+constexpr GLuint kInstanceFirstAttribute = 2;
+
+// The camera's projection for drawing: a perspective near plane of zero or less (which some scripts set)
+// is moved just in front of the eye, and nothing is drawn beyond the fog.
+glm::mat4 drawingProjection(const Camera& camera, float aspect, float farLimit) {
+  const float far = std::min(camera.farClipPlane, farLimit);
+  if (camera.orthographic) {
+    const float halfHeight = camera.orthographicSize, halfWidth = halfHeight * aspect;
+    return glm::orthoLH_NO(-halfWidth, halfWidth, -halfHeight, halfHeight, camera.nearClipPlane,
+                           std::max(far, camera.nearClipPlane + 1.0f));
+  }
+  const float near = std::max(camera.nearClipPlane, 0.05f);
+  return glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, near, std::max(far, near + 1.0f));
+}
+
+glm::mat4 viewOf(const Camera& camera) {
+  const GameObject* object = camera.gameObject();
+  return glm::inverse(glm::translate(glm::mat4(1.0f), object->position()) * glm::mat4_cast(object->rotation()));
+}
+
+void collectCameras(const GameObject& node, std::vector<const Camera*>& out) {
+  if (!node.activeInHierarchy()) return;
+  for (const auto& component : node.components())
+    if (const auto* camera = dynamic_cast<const Camera*>(component.get()); camera && camera->enabled())
+      out.push_back(camera);
+  for (const auto& child : node.children()) collectCameras(*child, out);
+}
+
+void setVec3(Shader& shader, const char* name, const glm::vec3& v) { glUniform3fv(shader.uniform(name), 1, glm::value_ptr(v)); }
+void setMat4(Shader& shader, const char* name, const glm::mat4& m) {
+  glUniformMatrix4fv(shader.uniform(name), 1, GL_FALSE, glm::value_ptr(m));
+}
+}  // namespace
+
+Renderer* Renderer::active() { return gActive; }
+
+Renderer::Renderer() {
+  mReady = true;
+  for (int kind = 0; kind < kMaterialKindCount; ++kind) {
+    const std::string name = std::string("mesh ") + materialKindName(static_cast<MaterialKind>(kind));
+    std::string kindName = materialKindName(static_cast<MaterialKind>(kind));
+    for (char& c : kindName) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    mReady = mReady && mMeshShaders[kind].build(name, RenderShaders::kMeshVertex, RenderShaders::kMeshFragment,
+                                                "#define KIND_" + kindName + "\n");
+  }
+  mReady = mReady && mShadowShader.build("shadow", RenderShaders::kShadowVertex, RenderShaders::kShadowFragment) &&
+           mSkyShader.build("sky", RenderShaders::kSkyVertex, RenderShaders::kSkyFragment) &&
+           mBillboardShader.build("billboard", RenderShaders::kBillboardVertex, RenderShaders::kBillboardFragment) &&
+           mTextShader.build("text", RenderShaders::kTextVertex, RenderShaders::kTextFragment);
+  if (!mReady) {
+    Log::write("Renderer: shaders did not build; the world is not drawn");
+    return;
+  }
+  glGenBuffers(1, &mInstanceBuffer);
+  for (int i = 0; i < kMeshShapeCount; ++i) {
+    const MeshData data = buildMesh(static_cast<MeshShape>(i));
+    MeshBuffers& mesh = mMeshes[i];
+    mesh.indexCount = static_cast<int>(data.indices.size());
+    mesh.halfExtent = data.halfExtent;
+    mesh.boxLike = data.boxLike;
+    glGenVertexArrays(1, &mesh.vertexArray);
+    glBindVertexArray(mesh.vertexArray);
+    glGenBuffers(1, &mesh.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glGenBuffers(1, &mesh.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    for (GLuint a = kInstanceFirstAttribute; a < kInstanceFirstAttribute + 6; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+  }
+  glGenVertexArrays(1, &mSkyArray);
+
+  glGenVertexArrays(1, &mBillboardArray);
+  glBindVertexArray(mBillboardArray);
+  const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+  glGenBuffers(1, &mCornerBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, mCornerBuffer);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glGenBuffers(1, &mBillboardBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, mBillboardBuffer);
+  for (GLuint a = 1; a <= 3; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardInstance),
+                          reinterpret_cast<const void*>(sizeof(glm::vec4) * (a - 1)));
+    glVertexAttribDivisor(a, 1);
+  }
+
+  glGenVertexArrays(1, &mTextArray);
+  glBindVertexArray(mTextArray);
+  glGenBuffers(1, &mTextBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, mTextBuffer);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TextVertex),
+                        reinterpret_cast<const void*>(offsetof(TextVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TextVertex), reinterpret_cast<const void*>(offsetof(TextVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(TextVertex),
+                        reinterpret_cast<const void*>(offsetof(TextVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(TextVertex),
+                        reinterpret_cast<const void*>(offsetof(TextVertex, outline)));
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+  gActive = this;
+  static bool passAdded = false;
+  if (!passAdded) {
+    RenderPasses::add(RenderPasses::kWorld, [](int width, int height) {
+      if (Renderer* renderer = Renderer::active(); renderer && renderer->ready())
+        renderer->renderScene(Scene::current(), width, height);
+    });
+    passAdded = true;
+  }
+}
+
+Renderer::~Renderer() {
+  if (gActive == this) gActive = nullptr;
+  if (!mReady) return;
+  for (MeshBuffers& mesh : mMeshes) {
+    glDeleteVertexArrays(1, &mesh.vertexArray);
+    glDeleteBuffers(1, &mesh.vertexBuffer);
+    glDeleteBuffers(1, &mesh.indexBuffer);
+  }
+  const GLuint buffers[] = {mInstanceBuffer, mCornerBuffer, mBillboardBuffer, mTextBuffer};
+  glDeleteBuffers(4, buffers);
+  const GLuint arrays[] = {mSkyArray, mBillboardArray, mTextArray};
+  glDeleteVertexArrays(3, arrays);
+  if (mFontTexture) glDeleteTextures(1, &mFontTexture);
+}
+
+void Renderer::renderScene(const Scene& scene, int width, int height) {
+  mStats = Stats{};
+  mDrawList.gather(scene, Font::bold());
+  std::vector<const Camera*> cameras;
+  collectCameras(const_cast<Scene&>(scene).root(), cameras);
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  if (cameras.empty()) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (size_t i = 0; i < cameras.size(); ++i) renderCamera(*cameras[i], width, height, i == 0);
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Renderer::renderCamera(const Camera& camera, int width, int height, bool clearColor) {
+  const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+  const glm::mat4 view = viewOf(camera);
+  const glm::mat4 viewProj = drawingProjection(camera, aspect, mLighting.fogEnd * 1.1f) * view;
+  const glm::vec3 eye = camera.gameObject()->position();
+  double t0=tnow();
+  mDrawList.batch(Frustum(viewProj), eye, false, mViewBatches);
+  mShadowsOn = mLighting.shadowResolution > 0 && mShadowMap.ensure(mLighting.shadowResolution);
+
+  glm::mat4 lightViewProj(1.0f);
+  if (mShadowsOn) {
+    const glm::mat4 shadowSlice = drawingProjection(camera, aspect, mLighting.shadowDistance) * view;
+    const ShadowMap::Fit fit =
+        ShadowMap::fit(glm::inverse(shadowSlice), -1.0f, 1.0f, mLighting.towardsSun, mShadowMap.resolution());
+    lightViewProj = fit.viewProj;
+    mShadowTexelWorld = fit.texelSize;
+    mDrawList.batch(Frustum(lightViewProj), eye, true, mShadowBatches);
+  } else {
+    mShadowBatches.clear();
+  }
+  mStaging.clear();
+  const size_t shadowFirst = uploadInstances(mShadowBatches, mStaging);
+  const size_t viewFirst = uploadInstances(mViewBatches, mStaging);
+  glBindBuffer(GL_ARRAY_BUFFER, mInstanceBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mStaging.size() * sizeof(MeshInstance)), mStaging.data(),
+               GL_STREAM_DRAW);
+
+  if (mShadowsOn) {
+    mShadowShader.use();
+    setMat4(mShadowShader, "uLightViewProj", lightViewProj);
+    mShadowMap.begin();
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    size_t first = shadowFirst;
+    for (const MeshBatch& batch : mShadowBatches) {
+      const MeshBuffers& mesh = mMeshes[static_cast<int>(batch.shape)];
+      glBindVertexArray(mesh.vertexArray);
+      pointInstances(first);
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                              static_cast<GLsizei>(batch.instances.size()));
+      first += batch.instances.size();
+      ++mStats.drawCalls;
+      mStats.shadowCasters += static_cast<int>(batch.instances.size());
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  double t1=tnow();
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  glClear(clearColor ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+  prepareMeshShaders(camera, eye, viewProj, lightViewProj);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // Meshes wind counter-clockwise in a right-handed frame; the left-handed view turns that clockwise.
+  glFrontFace(GL_CW);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  double t2=tnow();
+  drawMeshes(mViewBatches, viewFirst, false);
+  double t3=tnow();
+  // The sky after the opaque world: the depth test leaves it only the uncovered pixels.
+  if (clearColor) drawSky(camera, glm::inverse(viewProj), eye);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  double t4=tnow();
+  glDepthMask(GL_FALSE);
+  drawMeshes(mViewBatches, viewFirst, true);
+  double t5=tnow();
+  glDisable(GL_CULL_FACE);
+
+  mDrawList.sortBillboards(eye);
+  const glm::mat3 axes = glm::mat3_cast(camera.gameObject()->rotation());
+  mBillboardShader.use();
+  setMat4(mBillboardShader, "uViewProj", viewProj);
+  setVec3(mBillboardShader, "uCameraRight", axes[0]);
+  setVec3(mBillboardShader, "uCameraUp", axes[1]);
+  setAtmosphere(mBillboardShader, camera, eye);
+  drawBillboards();
+
+  mTextShader.use();
+  setMat4(mTextShader, "uViewProj", viewProj);
+  drawText();
+  glDepthMask(GL_TRUE);
+  double t6=tnow();
+  if(getenv("TIMING")) printf("shadow+upload %.2f clear %.2f opaque %.2f sky %.2f transp %.2f fx %.2f\n",t1-t0,t2-t1,t3-t2,t4-t3,t5-t4,t6-t5);
+}
+
+size_t Renderer::uploadInstances(const std::vector<MeshBatch>& batches, std::vector<MeshInstance>& staging) {
+  const size_t first = staging.size();
+  for (const MeshBatch& batch : batches) staging.insert(staging.end(), batch.instances.begin(), batch.instances.end());
+  return first;
+}
+
+void Renderer::pointInstances(size_t firstInstance) {
+  glBindBuffer(GL_ARRAY_BUFFER, mInstanceBuffer);
+  const size_t base = firstInstance * sizeof(MeshInstance);
+  for (GLuint column = 0; column < 4; ++column)
+    glVertexAttribPointer(kInstanceFirstAttribute + column, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          reinterpret_cast<const void*>(base + offsetof(MeshInstance, model) + column * sizeof(glm::vec4)));
+  glVertexAttribPointer(kInstanceFirstAttribute + 4, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                        reinterpret_cast<const void*>(base + offsetof(MeshInstance, color)));
+  glVertexAttribPointer(kInstanceFirstAttribute + 5, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                        reinterpret_cast<const void*>(base + offsetof(MeshInstance, emission)));
+}
+
+void Renderer::prepareMeshShaders(const Camera& camera, const glm::vec3& eye, const glm::mat4& viewProj,
+                                  const glm::mat4& lightViewProj) {
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, mShadowMap.texture());
+  for (Shader& shader : mMeshShaders) {
+    shader.use();
+    setMat4(shader, "uViewProj", viewProj);
+    setMat4(shader, "uLightViewProj", lightViewProj);
+    setAtmosphere(shader, camera, eye);
+    setVec3(shader, "uSunColor", mLighting.sunColor);
+    setVec3(shader, "uAmbientSky", mLighting.ambientSky);
+    setVec3(shader, "uAmbientGround", mLighting.ambientGround);
+    glUniform1f(shader.uniform("uTime"), static_cast<float>(Time::realtimeSinceStartup()));
+    glUniform1f(shader.uniform("uShadowOn"), mShadowsOn ? 1.0f : 0.0f);
+    glUniform1f(shader.uniform("uShadowTexel"), 1.0f / static_cast<float>(std::max(mShadowMap.resolution(), 1)));
+    glUniform1f(shader.uniform("uShadowNormalOffset"), mShadowTexelWorld * 1.5f);
+    glUniform1i(shader.uniform("uShadowMap"), 0);
+  }
+}
+
+void Renderer::drawMeshes(const std::vector<MeshBatch>& batches, size_t firstInstance, bool transparent) {
+  size_t first = firstInstance;
+  for (const MeshBatch& batch : batches) {
+    const size_t count = batch.instances.size();
+    if (batch.transparent == transparent) {
+      const MeshBuffers& mesh = mMeshes[static_cast<int>(batch.shape)];
+      Shader& shader = mMeshShaders[static_cast<int>(batch.kind)];
+      shader.use();
+      glUniform1f(shader.uniform("uBevel"), mesh.boxLike ? 1.0f : 0.0f);
+      setVec3(shader, "uHalfExtent", mesh.halfExtent);
+      glBindVertexArray(mesh.vertexArray);
+      pointInstances(first);
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
+      ++mStats.drawCalls;
+      ++mStats.batches;
+      mStats.instances += static_cast<int>(count);
+    }
+    first += count;
+  }
+}
+
+void Renderer::setAtmosphere(Shader& shader, const Camera& camera, const glm::vec3& eye) {
+  const WorldLighting::Sky sky = WorldLighting::skyFrom(camera.backgroundColor);
+  setVec3(shader, "uSkyZenith", sky.zenith);
+  setVec3(shader, "uSkyHorizon", sky.horizon);
+  setVec3(shader, "uSkyBelow", sky.below);
+  setVec3(shader, "uLightDir", glm::normalize(mLighting.towardsSun));
+  setVec3(shader, "uCameraPos", eye);
+  glUniform2f(shader.uniform("uFog"), mLighting.fogStart, mLighting.fogEnd);
+}
+
+void Renderer::drawSky(const Camera& camera, const glm::mat4& inverseViewProj, const glm::vec3& eye) {
+  mSkyShader.use();
+  setMat4(mSkyShader, "uInverseViewProj", inverseViewProj);
+  setVec3(mSkyShader, "uEye", eye);
+  setAtmosphere(mSkyShader, camera, eye);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(mSkyArray);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++mStats.drawCalls;
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::drawBillboards() {
+  const auto& billboards = mDrawList.billboards();
+  if (billboards.empty()) return;
+  glBindVertexArray(mBillboardArray);
+  glBindBuffer(GL_ARRAY_BUFFER, mBillboardBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboards.size() * sizeof(BillboardInstance)),
+               billboards.data(), GL_STREAM_DRAW);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(billboards.size()));
+  ++mStats.drawCalls;
+  mStats.billboards += static_cast<int>(billboards.size());
+}
+
+void Renderer::uploadFontAtlas() {
+  const Font& font = Font::bold();
+  glGenTextures(1, &mFontTexture);
+  glBindTexture(GL_TEXTURE_2D, mFontTexture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasWidth(), font.atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+               font.atlas().data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+void Renderer::drawText() {
+  const auto& vertices = mDrawList.textVertices();
+  if (vertices.empty()) return;
+  if (!mFontTexture) uploadFontAtlas();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, mFontTexture);
+  glUniform1i(mTextShader.uniform("uAtlas"), 0);
+  glBindVertexArray(mTextArray);
+  glBindBuffer(GL_ARRAY_BUFFER, mTextBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(TextVertex)), vertices.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+  ++mStats.drawCalls;
+  mStats.glyphs += static_cast<int>(vertices.size() / 6);
+}

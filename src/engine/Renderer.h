@@ -1,0 +1,85 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/DrawList.h"
+#include "engine/Mesh.h"
+#include "engine/Shader.h"
+#include "engine/ShadowMap.h"
+#include "engine/WorldLighting.h"
+
+class Camera;
+class Scene;
+
+// Draws the world of the current scene for every enabled camera, in increasing depth: the sky, sun shadows,
+// the meshes instanced per shape and material, particles and 3D text. Needs a current GL context; the
+// window backend makes one renderer and the world draw pass calls it.
+//
+// GL state left behind: the default framebuffer bound with the full viewport, no program or vertex array,
+// depth test and face culling off, premultiplied-alpha blending (ONE, ONE_MINUS_SRC_ALPHA) on.
+class Renderer {
+ public:
+  struct Stats {
+    int drawCalls = 0;
+    int batches = 0;    // mesh batches drawn, over all cameras
+    int instances = 0;  // mesh instances drawn (shadow pass not counted)
+    int shadowCasters = 0;
+    int billboards = 0;
+    int glyphs = 0;
+  };
+
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // The renderer of the running window, or null (headless).
+  static Renderer* active();
+  // Shaders built and buffers made.
+  bool ready() const { return mReady; }
+
+  // The world pass: every enabled, active camera of the scene, the first one clearing to its sky.
+  void renderScene(const Scene& scene, int width, int height);
+  const Stats& lastFrame() const { return mStats; }
+  WorldLighting& lighting() { return mLighting; }
+
+ private:
+  struct MeshBuffers {
+    unsigned vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
+    int indexCount = 0;
+    glm::vec3 halfExtent{0.5f};
+    bool boxLike = false;
+  };
+  void renderCamera(const Camera& camera, int width, int height, bool clearColor);
+  void drawShadows(const glm::mat4& lightViewProj);
+  void drawSky(const Camera& camera, const glm::mat4& inverseViewProj, const glm::vec3& eye);
+  void prepareMeshShaders(const Camera& camera, const glm::vec3& eye, const glm::mat4& viewProj,
+                          const glm::mat4& lightViewProj);
+  void drawMeshes(const std::vector<MeshBatch>& batches, size_t firstInstance, bool transparent);
+  void drawBillboards();
+  void drawText();
+  void setAtmosphere(Shader& shader, const Camera& camera, const glm::vec3& eye);
+  size_t uploadInstances(const std::vector<MeshBatch>& batches, std::vector<MeshInstance>& staging);
+  void pointInstances(size_t firstInstance);
+  void uploadFontAtlas();
+
+  bool mReady = false;
+  std::array<Shader, kMaterialKindCount> mMeshShaders;  // one variant per material kind
+  Shader mShadowShader, mSkyShader, mBillboardShader, mTextShader;
+  std::array<MeshBuffers, kMeshShapeCount> mMeshes;
+  unsigned mInstanceBuffer = 0;
+  unsigned mSkyArray = 0;
+  unsigned mBillboardArray = 0, mCornerBuffer = 0, mBillboardBuffer = 0;
+  unsigned mTextArray = 0, mTextBuffer = 0;
+  unsigned mFontTexture = 0;
+  ShadowMap mShadowMap;
+  bool mShadowsOn = true;
+  float mShadowTexelWorld = 0.0f;
+
+  WorldLighting mLighting;
+  DrawList mDrawList;
+  std::vector<MeshBatch> mViewBatches, mShadowBatches;
+  std::vector<MeshInstance> mStaging;
+  Stats mStats;
+};

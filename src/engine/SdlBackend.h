@@ -1,0 +1,60 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Backend.h"
+
+class Renderer;
+struct SDL_Window;
+
+// A resizable SDL2 window with an OpenGL ES 3.0 context (desktop GL 3.3 core where ES is missing), the
+// world renderer, mouse and touch input for the primary pointer and frame pacing: every n-th vertical
+// blank as Time::vSyncCount() asks where the driver allows it, else sleeping to Time::targetFrameRate().
+class SdlBackend : public Backend {
+ public:
+  struct Settings {
+    int width = 540;
+    int height = 960;
+    std::string title = "Trackfall";
+    // Above zero: every frame advances by this much and nothing waits (repeatable captures).
+    float fixedFrameSeconds = 0.0f;
+  };
+
+  // Null, after one log line, when there is no display or no usable GL context. SDL's offscreen driver
+  // (no X server) is used only when SDL_VIDEODRIVER asks for it.
+  static std::unique_ptr<SdlBackend> create(const Settings& settings);
+  ~SdlBackend() override;
+
+  bool pollEvents() override;
+  float waitFrame() override;
+  void present() override;
+  bool hasWindow() const override { return true; }
+  // Draws the frame again into the back buffer and saves that.
+  bool saveScreenshot(const std::string& path) override;
+
+  Renderer& renderer() { return *mRenderer; }
+  bool isEsContext() const { return mEs; }
+  // Draws the frame and waits until the GL has finished it; answers the milliseconds this took.
+  double drawAndFinish();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  SdlBackend() = default;
+  void applySwapInterval(int vSyncCount);
+  void refreshSize();
+
+  SDL_Window* mWindow = nullptr;
+  void* mContext = nullptr;
+  std::unique_ptr<Renderer> mRenderer;
+  bool mEs = true;
+  float mFixedFrameSeconds = 0.0f;
+  int mAskedVSync = -1;
+  int mRefreshRate = 60;
+  std::int64_t mFinger = 0;  // the finger acting as the pointer while mFingerDown
+  bool mFingerDown = false;
+  Clock::time_point mLastFrame{};
+  Clock::time_point mNextFrame{};
+  bool mFirstFrame = true;
+};

@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+// A linked GL program built from shader bodies that share the context's version header.
+class Shader {
+ public:
+  Shader() = default;
+  ~Shader();
+  Shader(const Shader&) = delete;
+  Shader& operator=(const Shader&) = delete;
+
+  // False with a log line naming `name` and the compiler's message. `defines` ("#define X\n" lines)
+  // follow the version header in both stages.
+  bool build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
+             std::string_view defines = {});
+  void use() const;
+  // -1 when the program has no such active uniform.
+  int uniform(const char* name);
+  unsigned id() const { return mProgram; }
+
+ private:
+  unsigned mProgram = 0;
+  std::unordered_map<std::string, int> mUniforms;
+};

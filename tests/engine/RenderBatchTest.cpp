@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/DrawList.h"
+#include "engine/Font.h"
+#include "engine/GameObject.h"
+#include "engine/MeshRenderer.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Scene.h"
+
+namespace {
+// A camera at the origin looking along +z, as the engine's left-handed view has it.
+glm::mat4 lookAlongZ() {
+  return glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.1f, 100.0f) *
+         glm::lookAtLH(glm::vec3(0.0f), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
+}
+
+class RenderBatchTest : public ::testing::Test {
+ protected:
+  GameObject* add(const char* mesh, MaterialKind kind, const glm::vec3& position, glm::vec4 color = glm::vec4(1.0f)) {
+    GameObject* object = mScene.createObject("Block");
+    object->setPosition(position);
+    auto* renderer = object->addComponent<MeshRenderer>();
+    renderer->setShape(*meshShapeFromName(mesh));
+    renderer->material().setKind(kind);
+    renderer->material().setColor(color);
+    return object;
+  }
+  std::vector<MeshBatch> batches(bool castersOnly = false) {
+    mList.gather(mScene, mFont);
+    std::vector<MeshBatch> out;
+    mList.batch(Frustum(lookAlongZ()), glm::vec3(0.0f), castersOnly, out);
+    return out;
+  }
+
+  Scene mScene;
+  Font mFont;  // no glyphs: text is not part of these cases
+  DrawList mList;
+};
+
+TEST_F(RenderBatchTest, BlocksOfTwoMaterialsMakeTwoBatches) {
+  for (int i = 0; i < 30; ++i) {
+    add("Cube", MaterialKind::Default, {i % 6 * 2.0f - 5.0f, 0.0f, 10.0f + i / 6 * 2.0f});
+    add("Cube", MaterialKind::Metal, {i % 6 * 2.0f - 5.0f, 3.0f, 10.0f + i / 6 * 2.0f});
+  }
+  const auto out = batches();
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].kind, MaterialKind::Default);
+  EXPECT_EQ(out[1].kind, MaterialKind::Metal);
+  EXPECT_EQ(out[0].instances.size(), 30u);
+  EXPECT_EQ(out[1].instances.size(), 30u);
+}
+
+TEST_F(RenderBatchTest, ShapesSplitBatchesAndOnlyWhatTheCameraSeesIsDrawn) {
+  add("Cube", MaterialKind::Default, {0, 0, 10});
+  add("Sphere", MaterialKind::Default, {1, 0, 10});
+  add("Cube", MaterialKind::Default, {0, 0, -10});    // behind the camera
+  add("Cube", MaterialKind::Default, {200, 0, 10});   // far off to the side
+  add("Cube", MaterialKind::Default, {0, 0, 150});    // beyond the far plane
+  GameObject* hidden = add("Cube", MaterialKind::Default, {0, 1, 10});
+  hidden->setActive(false);
+  GameObject* disabled = add("Cube", MaterialKind::Default, {0, 2, 10});
+  disabled->getComponent<MeshRenderer>()->setEnabled(false);
+  Scene other;  // another scene's renderers are not this scene's
+  other.createObject("Elsewhere")->addComponent<MeshRenderer>();
+
+  const auto out = batches();
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].shape, MeshShape::Cube);
+  EXPECT_EQ(out[0].instances.size(), 1u);
+  EXPECT_EQ(out[1].shape, MeshShape::Sphere);
+}
+
+TEST_F(RenderBatchTest, TransparentBlocksComeLastFarToNearAndCastNoShadow) {
+  add("Cube", MaterialKind::Glass, {0, 0, 5}, {1, 1, 1, 0.5f});
+  add("Cube", MaterialKind::Glass, {0, 0, 20}, {1, 1, 1, 0.5f});
+  add("Cube", MaterialKind::Default, {0, 0, 30}, {0.2f, 0.4f, 0.6f, 0.5f});  // faded: blended too
+  add("Cube", MaterialKind::Default, {0, 0, 12});
+  add("Cube", MaterialKind::Default, {0, 0, 8});
+  const auto out = batches();
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_FALSE(out[0].transparent);
+  // Opaque near to far, so the depth test rejects what lies behind.
+  EXPECT_FLOAT_EQ(out[0].instances[0].model[3].z, 8.0f);
+  EXPECT_TRUE(out[1].transparent);
+  EXPECT_TRUE(out[2].transparent);
+  EXPECT_EQ(out[2].kind, MaterialKind::Glass);
+  EXPECT_FLOAT_EQ(out[2].instances[0].model[3].z, 20.0f);
+  EXPECT_FLOAT_EQ(out[2].instances[1].model[3].z, 5.0f);
+
+  const auto casters = batches(true);
+  ASSERT_EQ(casters.size(), 1u);
+  EXPECT_EQ(casters[0].instances.size(), 2u);
+}
+
+TEST_F(RenderBatchTest, EmissionFollowsItsKeyword) {
+  GameObject* lamp = add("Sphere", MaterialKind::Default, {0, 0, 10});
+  Material& material = lamp->getComponent<MeshRenderer>()->material();
+  material.setColor(Material::kEmissionColor, {0.5f, 0.25f, 0.0f, 1.0f});
+  EXPECT_EQ(glm::vec3(batches()[0].instances[0].emission), glm::vec3(0.0f));
+  material.enableKeyword(Material::kEmissionKeyword);
+  EXPECT_EQ(glm::vec3(batches()[0].instances[0].emission), glm::vec3(0.5f, 0.25f, 0.0f));
+  material.disableKeyword(Material::kEmissionKeyword);
+  EXPECT_EQ(glm::vec3(batches()[0].instances[0].emission), glm::vec3(0.0f));
+}
+
+TEST_F(RenderBatchTest, DebrisJoinsTheCubesAndPuffsBecomeBillboards) {
+  add("Cube", MaterialKind::Default, {0, 0, 10});
+  for (const char* preset : {"Debris", "Smoke"}) {
+    GameObject* effect = mScene.createObject(preset);
+    effect->setPosition({0, 0, 10});
+    auto* particles = effect->addComponent<ParticleSystem>();
+    particles->setPreset(*particlePresetFromName(preset));
+    particles->setDuration(0.0f);
+    particles->play();
+    particles->simulate(0.05f);
+  }
+  const auto out = batches();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].instances.size(), 1u + 12u);
+  EXPECT_EQ(mList.billboards().size(), 10u);
+}
+}  // namespace

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <memory>
+
+#include "TestSupport.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/Screenshot.h"
+#include "engine/SdlBackend.h"
+
+#include <stb_image.h>
+
+namespace {
+constexpr int kWidth = 270, kHeight = 480;
+
+// A real window (SDL's offscreen driver under ctest) drawing a scene of our own.
+class RenderWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Screen::setSize(kWidth, kHeight);
+    SdlBackend::Settings settings;
+    settings.width = kWidth;
+    settings.height = kHeight;
+    backend() = SdlBackend::create(settings);
+  }
+  static void TearDownTestSuite() { backend().reset(); }
+  static std::unique_ptr<SdlBackend>& backend() {
+    static std::unique_ptr<SdlBackend> window;
+    return window;
+  }
+
+  void SetUp() override {
+    if (!backend()) GTEST_SKIP() << "no window: set SDL_VIDEODRIVER=offscreen or DISPLAY";
+    Scene::setCurrent(&mScene);
+  }
+  void TearDown() override {
+    mScene.clear();
+    TestSupport::resetEngine();
+  }
+
+  Camera* camera(const glm::vec3& position, const glm::vec3& euler, bool orthographic = false) {
+    GameObject* object = mScene.createObject("Main Camera");
+    object->setTag("MainCamera");
+    object->setPosition(position);
+    object->setEulerAngles(euler);
+    auto* cam = object->addComponent<Camera>();
+    cam->orthographic = orthographic;
+    cam->orthographicSize = 6.0f;
+    cam->backgroundColor = {0.2f, 0.4f, 0.9f, 1.0f};
+    return cam;
+  }
+  GameObject* cube(const glm::vec3& position, const glm::vec4& color, MaterialKind kind = MaterialKind::Default) {
+    GameObject* object = mScene.createObject("Cube");
+    object->setPosition(position);
+    auto* renderer = object->addComponent<MeshRenderer>();
+    renderer->material().setKind(kind);
+    renderer->material().setColor(color);
+    return object;
+  }
+  // Top-down RGBA of the drawn frame.
+  std::vector<std::uint8_t> draw() {
+    backend()->renderer().renderScene(mScene, kWidth, kHeight);
+    return Screenshot::readFramebuffer(kWidth, kHeight);
+  }
+  // Pixel at engine screen coordinates (origin bottom-left).
+  static glm::ivec3 at(const std::vector<std::uint8_t>& image, glm::vec2 screen) {
+    const int x = static_cast<int>(screen.x), y = kHeight - 1 - static_cast<int>(screen.y);
+    const std::uint8_t* p = &image[(static_cast<size_t>(y) * kWidth + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+
+  Scene mScene;
+};
+
+TEST_F(RenderWindowTest, BlocksOfTwoMaterialsTakeOneDrawEach) {
+  camera({0, 8, -12}, {30, 0, 0});
+  for (int x = -2; x <= 2; ++x)
+    for (int z = 0; z < 4; ++z) cube({x, 0, z}, {0.4f, 0.8f, 0.3f, 1}, z % 2 ? MaterialKind::Metal : MaterialKind::Default);
+  draw();
+  const Renderer::Stats& stats = backend()->renderer().lastFrame();
+  EXPECT_EQ(stats.batches, 2);
+  EXPECT_EQ(stats.instances, 20);
+  // Two shadow draws, two world draws and the sky.
+  EXPECT_EQ(stats.drawCalls, 5);
+}
+
+struct ProjectionCase {
+  const char* name;
+  bool orthographic;
+  glm::vec3 cubeAt;
+};
+
+void PrintTo(const ProjectionCase& c, std::ostream* os) { *os << c.name; }
+
+class RenderProjectionTest : public RenderWindowTest, public ::testing::WithParamInterface<ProjectionCase> {};
+
+// The renderer's picture and the camera's projection agree: a block shows where worldToScreenPoint puts it.
+TEST_P(RenderProjectionTest, ABlockShowsWhereTheCameraProjectsIt) {
+  Camera* cam = camera({2, 9, -9}, {40, 20, 0}, GetParam().orthographic);
+  cube(GetParam().cubeAt, {1.0f, 0.1f, 0.1f, 1.0f}, MaterialKind::Emissive);
+  const auto image = draw();
+  const glm::vec3 centre = cam->worldToScreenPoint(GetParam().cubeAt);
+  ASSERT_GT(centre.x, 10.0f);
+  ASSERT_LT(centre.x, kWidth - 10.0f);
+  const glm::ivec3 hit = at(image, centre);
+  EXPECT_GT(hit.r, 150) << "at " << centre.x << "," << centre.y;
+  EXPECT_LT(hit.g, 120);
+  // Well away from the block there is only sky.
+  const glm::vec2 away(centre.x < kWidth / 2 ? kWidth - 5.0f : 5.0f, centre.y < kHeight / 2 ? kHeight - 5.0f : 5.0f);
+  const glm::ivec3 sky = at(image, away);
+  EXPECT_GT(sky.b, sky.r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cameras, RenderProjectionTest,
+                         ::testing::Values(ProjectionCase{"Perspective", false, {3, 0, 1}},
+                                           ProjectionCase{"PerspectiveOffCentre", false, {6.5f, 2.3f, -0.9f}},
+                                           ProjectionCase{"Orthographic", true, {3, 0, 1}},
+                                           ProjectionCase{"OrthographicOffCentre", true, {5, 1, -1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderWindowTest, ScreenshotsAreStoredTopRowFirst) {
+  camera({0, 0, -10}, {0, 0, 0});
+  cube({0, 2.5f, 0}, {1.0f, 0.1f, 0.1f, 1.0f}, MaterialKind::Emissive);
+  TestSupport::TempDir dir;
+  const std::string path = dir.file("shot.png");
+  ASSERT_TRUE(backend()->saveScreenshot(path));
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* png = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(w, kWidth);
+  EXPECT_EQ(h, kHeight);
+  auto redRows = [&](int from, int to) {
+    int count = 0;
+    for (int y = from; y < to; ++y) {
+      const stbi_uc* p = &png[(static_cast<size_t>(y) * w + w / 2) * 4];
+      count += p[0] > 150 && p[1] < 100 ? 1 : 0;
+    }
+    return count;
+  };
+  EXPECT_GT(redRows(0, h / 2), 10);  // the block above the middle appears in the upper half of the file
+  EXPECT_EQ(redRows(h / 2, h), 0);
+  stbi_image_free(png);
+  EXPECT_FALSE(backend()->saveScreenshot(dir.file("missing-folder/shot.png")));
+}
+}  // namespace
