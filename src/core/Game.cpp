@@ -55,6 +55,9 @@ void Game::awake() {
   }
   if (!Language::getInstance().load("en"))
     Log::write("Game: ", Language::getInstance().loadError(), "; missing texts show their id");
+  onButtonClick = [this](const std::string& menu, const std::string& name, int32_t index) {
+    onButtonClickEvent(menu, name, index);
+  };
   increaseBuildCount = [this] { onIncreaseBuildCount(); };
   decreaseSkipBuildCount = [this] { onDecreaseSkipBuildCount(); };
   onBlockBuildFinish = [this](const std::string& tag, const glm::vec3& position) {

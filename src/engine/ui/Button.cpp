@@ -5,9 +5,10 @@
 #include "engine/ui/UiSettings.h"
 
 namespace {
+// Never destroyed: buttons may go after static destruction began (the engine's scene is static too).
 std::unordered_set<const Button*>& liveButtons() {
-  static std::unordered_set<const Button*> set;
-  return set;
+  static auto* set = new std::unordered_set<const Button*>;
+  return *set;
 }
 }  // namespace
 

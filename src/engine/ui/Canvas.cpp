@@ -11,9 +11,10 @@
 #include "engine/ui/UiSettings.h"
 
 namespace {
+// Never destroyed: canvases may leave after static destruction began (the engine's scene is static too).
 std::vector<Canvas*>& liveCanvases() {
-  static std::vector<Canvas*> list;
-  return list;
+  static auto* list = new std::vector<Canvas*>;
+  return *list;
 }
 
 std::unique_ptr<GameObject> makeCameraObject() {

@@ -9,9 +9,10 @@
 #include "engine/ui/UiSettings.h"
 
 namespace {
+// Never destroyed: scroll views may go after static destruction began (the engine's scene is static too).
 std::unordered_set<const ScrollRect*>& liveScrollRects() {
-  static std::unordered_set<const ScrollRect*> set;
-  return set;
+  static auto* set = new std::unordered_set<const ScrollRect*>;
+  return *set;
 }
 
 // A rectangle's bounds in another object's local plane (through world space, so any nesting works).
