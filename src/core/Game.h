@@ -84,6 +84,10 @@ class Game : public ComponentOf<Game>, public GameFlags {
   void onBlockBuildFinishEvent(const std::string& tag, const glm::vec3& position);
   // The pop-up that this gold event completes, if any; advances the pop-up batch counters.
   std::optional<GoldPopup> goldPopupFor(const std::string& tag, const glm::vec3& position);
+  // The pop-ups themselves: a rising label at `position` and a coin hopping from `position` to `endPosition`
+  // and on into the gold counter (the world effects' templates "GoldText" and "GoldUp").
+  void addGoldText(const std::string& number, const glm::vec3& position);
+  void addGoldUp(const glm::vec3& position, const glm::vec3& endPosition);
 
   // Button dispatch: every screen's presses arrive here through onButtonClick.
   void onButtonClickEvent(const std::string& menu, const std::string& name, int32_t index);

@@ -26,6 +26,7 @@
 #include "world/Region.h"
 #include "world/StationScript.h"
 #include "world/Train.h"
+#include "world/WorldEffects.h"
 
 namespace {
 void addDumpSections() {
@@ -69,6 +70,7 @@ namespace GameSetup {
 void registerComponents() {
   ComponentRegistry::add<Camera>();
   registerRenderComponents();
+  registerWorldEffects();
   UiModule::install();
   // A press that began on a widget stays the interface's until released, so the world never takes it.
   Util::setPointerOverWidgetTest([] { return EventSystem::instance().isPointerOverWidget(); });

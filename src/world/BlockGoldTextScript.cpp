@@ -1,0 +1,39 @@
+#include "world/BlockGoldTextScript.h"
+
+#include "core/Game.h"
+#include "core/Util.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Scene.h"
+#include "engine/TextMesh.h"
+#include "engine/Time.h"
+
+void BlockGoldTextScript::init(const std::string& number, const glm::vec3&) {
+  GameObject* icon = gameObject()->find("Icon");
+  GameObject* text = gameObject()->find("Text");
+  mIcon = icon ? icon->getComponent<MeshRenderer>() : nullptr;
+  mText = text ? text->getComponent<TextMesh>() : nullptr;
+  if (mText) mText->setText(number);
+  mTimer = 1.0f;
+}
+
+void BlockGoldTextScript::update() {
+  if (Game::BUILD_PAUSE) return;
+  const float dt = Time::deltaTime();
+  GameObject& label = *gameObject();
+  if (const Camera* camera = Camera::main()) label.setRotation(camera->gameObject()->rotation());
+  label.translate(glm::vec3(0.0f, 6.0f * dt, 0.0f));
+  if (mIcon) {
+    glm::vec4 c = mIcon->material().color();
+    c.a -= dt;
+    mIcon->material().setColor(c);
+  }
+  if (mText) {
+    glm::vec4 c = mText->color();
+    c.a -= dt;
+    mText->setColor(c);
+  }
+  mTimer -= dt;
+  if (mTimer <= 0.0f || !Util::isInView(label.position())) label.scene()->destroy(&label);
+}

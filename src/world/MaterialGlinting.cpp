@@ -1,0 +1,93 @@
+#include "world/MaterialGlinting.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/MeshRenderer.h"
+#include "engine/RenderSettings.h"
+#include "engine/Time.h"
+
+MaterialGlinting::MaterialGlinting(const MaterialGlinting& other)
+    : ComponentOf<MaterialGlinting>(other),
+      _keyword(other._keyword),
+      _colorName(other._colorName),
+      color(other.color),
+      minBrightness(other.minBrightness),
+      maxBrightness(other.maxBrightness),
+      rate(other.rate),
+      mTimer(other.mTimer) {}
+
+void MaterialGlinting::configure(const nlohmann::json& settings) {
+  color = RenderSettings::color(settings, "color", color, kTypeName);
+  minBrightness = RenderSettings::number(settings, "minBrightness", minBrightness, kTypeName);
+  maxBrightness = RenderSettings::number(settings, "maxBrightness", maxBrightness, kTypeName);
+  rate = RenderSettings::number(settings, "rate", rate, kTypeName);
+  mTimer = RenderSettings::number(settings, "mTimer", mTimer, kTypeName);
+  _keyword = RenderSettings::text(settings, "_keyword", _keyword, kTypeName);
+  _colorName = RenderSettings::text(settings, "_colorName", _colorName, kTypeName);
+}
+
+void MaterialGlinting::start() {
+  getChild(*gameObject());
+  StartGlinting();
+}
+
+void MaterialGlinting::getChild(GameObject& tf) {
+  for (const auto& child : tf.children()) {
+    if (child->childCount() > 0) {
+      getChild(*child);
+    } else if (auto* renderer = child->getComponent<MeshRenderer>()) {
+      mMaterialList.push_back(&renderer->material());
+    }
+  }
+}
+
+// Children may be destroyed while the glint runs, so the list is read again before it is used.
+void MaterialGlinting::refreshMaterials() {
+  mMaterialList.clear();
+  if (gameObject()) getChild(*gameObject());
+}
+
+bool MaterialGlinting::isFinish() const {
+  const bool running = _glinting && gameObject() && gameObject()->scene() &&
+                       gameObject()->scene()->isRoutineRunning(_glinting);
+  return !running && mFinish && mTimer <= 0.0f;
+}
+
+void MaterialGlinting::StartGlinting() {
+  refreshMaterials();
+  for (Material* material : mMaterialList) material->enableKeyword(_keyword);
+  Scene* scene = gameObject() ? gameObject()->scene() : nullptr;
+  if (!scene) return;
+  if (_glinting) scene->stopRoutine(_glinting);
+  bool first = true;
+  _glinting = scene->startRoutine(*this, [this, first]() mutable {
+    const bool more = glintStep(first);
+    first = false;
+    return more;
+  });
+}
+
+bool MaterialGlinting::glintStep(bool first) {
+  if (first) mPulse.begin(color, minBrightness, maxBrightness);
+  if (mPulse.step(Time::deltaTime(), rate, minBrightness, maxBrightness)) mFinish = true;
+  refreshMaterials();
+  for (Material* material : mMaterialList) material->setColor(_colorName, mPulse.color());
+  return true;
+}
+
+void MaterialGlinting::update() {
+  Scene* scene = gameObject()->scene();
+  if (!_glinting || !scene || !scene->isRoutineRunning(_glinting)) return;
+  if (mFinish && mTimer <= 0.0f)
+    StopGlinting();
+  else if (mTimer > 0.0f)
+    mTimer -= Time::deltaTime();
+}
+
+void MaterialGlinting::StopGlinting() {
+  refreshMaterials();
+  for (Material* material : mMaterialList) material->disableKeyword(_keyword);
+  if (Scene* scene = gameObject() ? gameObject()->scene() : nullptr; scene && _glinting) scene->stopRoutine(_glinting);
+}
