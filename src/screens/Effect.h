@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <mutex>
+#include <nlohmann/json_fwd.hpp>
+
+#include "screens/WidgetMap.h"
+
+class GameObject;
+
+// The effect layer over the screens: the speed-up overlay, the building icon that flies from where a
+// building was ordered to its queue slot, and the bursts of gold and resource icons that fly to their
+// counters on the main screen.
+class Effect {
+ public:
+  static Effect* getInstance();
+
+  // `transform` is the canvas child "Effect".
+  void setTransform(GameObject* transform, GameObject* canvas);
+  void showSpeedUp(bool show);
+  // From quick-build slot `id` (1-based) of the main screen to queue slot `end`.
+  void addBuildButtonAnimtion(int32_t buildId, int32_t id, int32_t end);
+  // From the build-menu row of building `id` to queue slot `end`.
+  void addBuildButtonAnimtionByBuildMenu(int32_t buildId, int32_t id, int32_t end);
+  // Gold for 0, else resource `id`.
+  void addResourcesAnimtion(int32_t id);
+  glm::vec3 getResourcesAnimtionPosition(int32_t id) const;
+
+  const WidgetMap& widgets() const { return mTransformDictionary; }
+  // The overlay and every effect in flight.
+  nlohmann::json dumpState() const;
+
+ private:
+  Effect() = default;
+  void launchBuildQueueIcon(int32_t buildId, const GameObject* start, int32_t end);
+  glm::vec3 canvasPosition(const std::string& path) const;
+
+  static inline std::mutex mLocker;
+  static inline Effect* mInstance = nullptr;
+
+  WidgetMap mTransformDictionary;
+};
