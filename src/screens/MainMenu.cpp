@@ -28,7 +28,7 @@
 namespace {
 constexpr const char* kOwner = "MainMenu";
 // A locked resource shows the resource-0 picture as a dim silhouette.
-constexpr glm::vec4 kLockedIconColor{0.16f, 0.18f, 0.3f, 0.55f};
+constexpr glm::vec4 kLockedIconColor{0.1f, 0.12f, 0.24f, 0.4f};
 
 std::string numbered(const char* key, int32_t n) { return key + std::to_string(n); }
 

@@ -144,6 +144,17 @@ TEST_F(UiRaycastTest, PressOnWidgetBelongsToTheInterfaceUntilReleased) {
   EXPECT_FALSE(events.isPointerOverWidget());
   Input::setPointer(false, screenOf({0, 700}));
   frames(2);
+
+  // A widget that goes away under the finger (a loading screen closing) hands the press to the world.
+  Input::setPointer(true, screenOf({0, 0}));
+  frames(1);
+  Input::movePointer(screenOf({0, 700}));
+  frames(1);
+  EXPECT_TRUE(events.isPointerOverWidget());
+  node("Canvas/Ok").setActive(false);
+  EXPECT_FALSE(events.isPointerOverWidget());
+  Input::setPointer(false, screenOf({0, 700}));
+  frames(2);
 }
 
 TEST_F(UiRaycastTest, DraggingAScrollViewScrollsAndCancelsTheRowClick) {

@@ -33,7 +33,7 @@ EventSystem& EventSystem::instance() {
 }
 
 void EventSystem::reset() {
-  mPressOnWidget = false;
+  mPressGraphic = nullptr;
   mPressButton = nullptr;
   mDragTarget = nullptr;
   mDragging = false;
@@ -72,7 +72,7 @@ std::optional<EventSystem::Hit> EventSystem::raycast(const glm::vec2& screen) co
 
 bool EventSystem::isPointerOverWidget() const {
   const bool pressing = Input::getMouseButton() || Input::getMouseButtonUp();
-  if (pressing && mPressOnWidget) return true;
+  if (pressing && Graphic::isLive(mPressGraphic) && mPressGraphic->isActiveAndEnabled()) return true;
   return raycast(Input::mousePosition()).has_value();
 }
 
@@ -86,7 +86,7 @@ Button* EventSystem::pressedButton() const { return Button::isLive(mPressButton)
 void EventSystem::beginPress(const glm::vec2& position) {
   reset();
   const auto hit = raycast(position);
-  mPressOnWidget = hit.has_value();
+  mPressGraphic = hit ? hit->graphic : nullptr;
   mPressPosition = mLastPosition = position;
   if (!hit) return;
   const GameObject* root = hit->canvas->gameObject();
@@ -109,7 +109,7 @@ void EventSystem::endPress(const glm::vec2& position) {
 
 void EventSystem::process() {
   layoutCanvases();
-  if (!Input::getMouseButton() && !Input::getMouseButtonUp()) mPressOnWidget = false;
+  if (!Input::getMouseButton() && !Input::getMouseButtonUp()) mPressGraphic = nullptr;
   const glm::vec2 position = Input::mousePosition();
   if (Input::getMouseButtonDown()) beginPress(position);
 

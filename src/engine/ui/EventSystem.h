@@ -11,8 +11,8 @@ class ScrollRect;
 
 // The interface's pointer handling, run every frame before the scene: lays the canvases out, finds the
 // topmost widget under the pointer, presses and clicks buttons and drags scroll views. A press that lands
-// on a widget belongs to the interface until the pointer is released: isPointerOverWidget() stays true for
-// it, so the world never takes it as a touch.
+// on a widget belongs to the interface until the pointer is released or that widget is no longer shown:
+// isPointerOverWidget() stays true for it, so the world never takes it as a touch.
 class EventSystem {
  public:
   struct Hit {
@@ -31,7 +31,7 @@ class EventSystem {
   // Every widget that takes pointer hits under a screen point (pixels from the bottom-left), topmost first.
   std::vector<Hit> raycastAll(const glm::vec2& screen) const;
   std::optional<Hit> raycast(const glm::vec2& screen) const;
-  // A widget lies under the pointer now, or the pointer is down in a press that began on one.
+  // A widget lies under the pointer now, or the pointer is down in a press that began on a widget still shown.
   bool isPointerOverWidget() const;
   // The screen point a player would tap to press this node: the centre of its rectangle.
   static glm::vec2 screenCentre(const GameObject& node);
@@ -45,7 +45,8 @@ class EventSystem {
   void beginPress(const glm::vec2& position);
   void endPress(const glm::vec2& position);
 
-  bool mPressOnWidget = false;
+  // The graphic the current press landed on, while it lasts.
+  Graphic* mPressGraphic = nullptr;
   Button* mPressButton = nullptr;
   ScrollRect* mDragTarget = nullptr;
   bool mDragging = false;

@@ -14,13 +14,17 @@ class Graphic : public Component {
   bool raycastTarget() const { return mRaycastTarget; }
   void setRaycastTarget(bool target) { mRaycastTarget = target; }
 
+  ~Graphic() override;
+  // Whether a pointer may still refer to this graphic (it is not destroyed).
+  static bool isLive(const Graphic* graphic);
+
   // The quads in the widget's local plane for the given rectangle, colours already multiplied by `tint`.
   virtual void buildMesh(const UiRect& rect, const glm::vec4& tint, UiQuads& out) const = 0;
   virtual UiTexture texture() const = 0;
 
  protected:
-  Graphic() = default;
-  Graphic(const Graphic&) = default;
+  Graphic();
+  Graphic(const Graphic& other);
   void configureGraphic(const nlohmann::json& settings, const char* owner);
 
  private:
