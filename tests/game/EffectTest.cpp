@@ -199,7 +199,7 @@ TEST_F(EffectTest, SeveralBurstsFlyIndependently) {
   EXPECT_TRUE(bursts().empty());
 }
 
-// The whole canvas of the game with the build menu's layer, and the player's state behind the main screen.
+// The whole canvas of the game, and the player's state behind the main screen.
 class QueueIconTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -217,13 +217,8 @@ class QueueIconTest : public ::testing::Test {
     Template scene = Resources::loadTemplate("Scenes/Canvas");
     ASSERT_TRUE(scene);
     canvas = Engine::instance().scene().instantiate(*scene);
-    GameObject* placeholder = canvas->find("Build");
-    placeholder->setName("Build (placeholder)");
-    Engine::instance().scene().destroy(placeholder);
-    GameObject* build = Engine::instance().scene().instantiate(*Resources::loadTemplate("Prefabs/UI/BuildMenu"), canvas);
-    build->setSiblingIndex(placeholder->siblingIndex());
     MainMenu::getInstance()->setTransform(canvas->find("Main"));
-    BuildMenu::getInstance()->setTransform(build);
+    BuildMenu::getInstance()->setTransform(canvas->find("Build"));
     Effect::getInstance()->setTransform(canvas->find("Effect"), canvas);
     frames(1);
   }
