@@ -19,7 +19,12 @@
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "screens/AudioSourceManager.h"
+#include "screens/BuildMenu.h"
+#include "screens/Effect.h"
+#include "screens/MainMenu.h"
 #include "world/Build.h"
+#include "world/ShowSelected.h"
 #include "world/Train.h"
 
 namespace {
@@ -92,14 +97,26 @@ void Game::findSceneObjects() {
   mRegionTransform = requireChild("Region");
   mTrainTransform = requireChild("Train");
   Train::getInstance().setTransform(mTrainTransform);
-  if (GameObject* goldCanvas = gameObject()->find("GoldCanvas")) goldCanvas->setActive(false);
+  if (GameObject* goldCanvas = gameObject()->find("GoldCanvas")) {
+    // Where the coins fly to: the main screen's gold counter.
+    if (const GameObject* point = goldCanvas->find("Point"))
+      MainMenu::getInstance()->setGoldUpMovePoint(point->position());
+    goldCanvas->setActive(false);
+  }
   mCanvas = gameObject()->find("Canvas");
+  if (mCanvas) wireScreens();
   mLoadingTransform = mCanvas ? mCanvas->find("Loading") : nullptr;
   if (!mLoadingTransform) return;
   mLoadingTransform->setActive(false);
   if (const GameObject* text = mLoadingTransform->find("Text"))
     if (Text* label = text->getComponent<Text>()) label->setText(Language::getInstance().getText(112));
   if (const GameObject* fill = mLoadingTransform->find("Fill")) mLoadingFillImage = fill->getComponent<Image>();
+}
+
+void Game::wireScreens() {
+  if (GameObject* main = mCanvas->find("Main")) MainMenu::getInstance()->setTransform(main);
+  if (GameObject* build = mCanvas->find("Build")) BuildMenu::getInstance()->setTransform(build);
+  if (GameObject* effect = mCanvas->find("Effect")) Effect::getInstance()->setTransform(effect, mCanvas);
 }
 
 void Game::resetRunState() {
@@ -219,6 +236,10 @@ void Game::assembleTrain() {
 }
 
 void Game::applySettings() {
+  AudioSourceManager& audio = *AudioSourceManager::getInstance();
+  audio.setBackgroundMusicMute(Util::getPref("BackgroundMusicMute") == "true");
+  audio.setSoundMute(Util::getPref("SoundMute") == "true");
+  audio.playBackgroundMusic("BGM1");
   const auto vibrate = Util::getPref("VibrateOn");
   VIBRATE = !vibrate || *vibrate == "true";
 }
@@ -226,6 +247,7 @@ void Game::applySettings() {
 void Game::update() {
   const float deltaTime = Time::deltaTime();
   if (mMainUpgradeTimer > 0.0f) mMainUpgradeTimer -= deltaTime;
+  AudioSourceManager::getInstance()->update();
   // The gift offer of a free building holds the pause while it is up; no offer is open here.
   if (BUILD_PAUSE) BUILD_PAUSE = false;
   Train::getInstance().update();
@@ -238,6 +260,8 @@ void Game::update() {
     }
     return;
   }
+  MainMenu::getInstance()->update();
+  ShowSelected::getInstance().update();
   if (isOpenMenu()) {
     mTouctTimer = 0.0f;
     PLAYER_TOUCH = false;
@@ -263,10 +287,13 @@ void Game::updateSpeedUp() {
   if (mSpeedUpTimer <= 0.0f) {
     mSpeedUpTimer = 0.0f;
     SPEED_UP = false;
+    Effect::getInstance()->showSpeedUp(false);
+    MainMenu::getInstance()->closeSpeedUp();
   }
+  MainMenu::getInstance()->setSpeedUpTimer(mSpeedUpTimer);
 }
 
-bool Game::isOpenMenu() { return false; }
+bool Game::isOpenMenu() { return BuildMenu::getInstance()->isOpen(); }
 
 void Game::showLoading() {
   Loading = true;
@@ -299,6 +326,7 @@ void Game::closeLoading() {
   Loading = false;
   if (mLoadingTransform) mLoadingTransform->setActive(false);
   Log::write("Close Loading");
+  MainMenu::getInstance()->play();
 }
 
 nlohmann::json Game::dumpState() const {

@@ -149,6 +149,8 @@ class Game : public ComponentOf<Game>, public GameFlags {
  private:
   GameObject* requireChild(const std::string& path);
   void findSceneObjects();
+  // Each screen that exists gets its part of the canvas.
+  void wireScreens();
   void resetRunState();
   void restoreWorld();
   void computeCatchUp();

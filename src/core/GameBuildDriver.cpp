@@ -12,6 +12,9 @@
 #include "engine/PrefStore.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "screens/AudioSourceManager.h"
+#include "screens/BuildMenu.h"
+#include "screens/MainMenu.h"
 #include "world/Attach.h"
 #include "world/Build.h"
 #include "world/BuildUtil.h"
@@ -77,7 +80,10 @@ void Game::startNextSite(int32_t id) {
   }
   IsBuilding = true;
   if (CameraFlow::getStatus() == -1 || CameraFlow::getStatus() == 0) CameraFlow::setStatus(1);
+  MainMenu::getInstance()->flushMainMenu();
+  if (BuildMenu::getInstance()->isOpen()) BuildMenu::getInstance()->flush();
   BuildUtil::getInstance().clearCount(mBlockGold);
+  AudioSourceManager::getInstance()->playSound("train_whistle");
   mFPSTimer = 0.0f;
 }
 
@@ -121,10 +127,19 @@ void Game::finishSite() {
       addOfflineResources(level.producesResourcesId, level.producesResourcesQuantity);
     }
     player.buildFinish(id);
+    // The completion panel: the bonus rate before and after this site.
+    const int32_t sites = player.mBuildCount;
+    MainMenu::getInstance()->setBuildBonusRate(
+        true, sites, id, static_cast<float>(Formula::buildBonusRate(sites - 1)),
+        static_cast<float>(Formula::buildBonusRate(sites)),
+        static_cast<float>(static_cast<double>(sites) / (sites + 33) * 100.0));
     if (id == 0 && !Loading) BUILD_PAUSE = true;
   }
   mCameraTargetMovePosition = mBuildScript->mBuildPosition;
   mBuildScript = nullptr;
+  MainMenu::getInstance()->flushMainMenu();
+  MainMenu::getInstance()->flushBuildingQueue(MainMenu::kQueueSlots);
+  if (BuildMenu::getInstance()->isOpen()) BuildMenu::getInstance()->flush();
   mBuildStartTime = 0;
   mBuildCount = 0;
   mBlockGold = 0.0;
@@ -183,8 +198,10 @@ void Game::onDecreaseSkipBuildCount() {
 void Game::onBlockBuildFinishEvent(const std::string& tag, const glm::vec3& position) {
   mBlockGoldTotalPool += mBlockGold;
   Player::getInstance().incGold(mBlockGold);
+  MainMenu::getInstance()->setGold(Player::getInstance().mGold);
   if (Loading || !mBuildScript) return;
   if (const auto popup = goldPopupFor(tag, position); popup && mGoldPopupView) mGoldPopupView(*popup);
+  MainMenu::getInstance()->flushUpgrade();
 }
 
 std::optional<Game::GoldPopup> Game::goldPopupFor(const std::string& tag, const glm::vec3& position) {

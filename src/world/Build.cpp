@@ -11,14 +11,19 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/Animation.h"
+#include "screens/AudioSourceManager.h"
+#include "screens/Effect.h"
 #include "world/Attach.h"
 #include "world/BuildUtil.h"
 #include "world/CameraFlow.h"
 #include "world/ChildExtent.h"
 #include "world/DropScript.h"
 #include "world/OtherScript.h"
+#include "world/MaterialGlinting.h"
 #include "world/Region.h"
+#include "world/ShowSelected.h"
 #include "world/StationScript.h"
+#include "world/WorldEffects.h"
 
 namespace {
 constexpr int kCatchUpSteps = 100;
@@ -77,6 +82,8 @@ void Build::init(GameObject* regionTransform, GameObject* trainTransform, GameOb
   mOtherScript = attachComponent<OtherScript>(*mTracksTransform->parent());
   mOtherScript->init();
   buildQueues(regionTransform);
+  // The outline of the cells to be worked.
+  if (!Game::Loading) ShowSelected::getInstance().createSelected(mClearQueue.getPoints());
   stationAnimatorEnabled(false);
   mOtherTimer = 0.0f;
   mStatus = kWaiting;
@@ -178,6 +185,8 @@ void Build::buildClearing(float deltaTime) {
     mStationScript->active();
     CameraFlow::setStatus(2);
     mTimer = 0.0f;
+    const GameObject* bottom = mStationTransform->find("Layer1");
+    if (!Game::Loading && bottom) ShowSelected::getInstance().createSelected(ShowSelected::transform2Points(*bottom));
   }
 }
 
@@ -203,10 +212,13 @@ void Build::waitBonus(float deltaTime) {
   mTimer += deltaTime;
   if (mTimer < completionWait()) return;
   stationAnimatorEnabled(true);
+  mStationTransform->addComponent<MaterialGlinting>();
   mStatus = kAfterBonus;
   mTimer = 0.0f;
+  AudioSourceManager::getInstance()->playSound("build_over");
   const glm::vec3 centre = mStationScript->getCenterPoint();
   for (int i = 0; i < mGoldCount; ++i) Game::blockBuildFinish("buildFinish", centre);
+  Effect::getInstance()->addResourcesAnimtion(0);
 }
 
 void Build::waitFinish(float deltaTime) {
@@ -234,6 +246,11 @@ bool Build::clearObstacleItem() {
   const glm::vec3 p = obstacle->position();
   mBuildPosition = glm::vec3(p.x, 0.0f, p.z);
   Game::blockBuildFinish("clearObstacleItem", p);
+  // The obstacle's tag names its smash sound and effect.
+  if (!Game::Loading) {
+    AudioSourceManager::getInstance()->playSound(obstacle->tag());
+    spawnTaggedEffect(obstacle->tag(), p);
+  }
   gameObject()->scene()->destroy(obstacle);
   return false;
 }

@@ -4,6 +4,8 @@
 #include "core/Util.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "screens/AudioSourceManager.h"
+#include "world/WorldEffects.h"
 #include "world/BuildUtil.h"
 
 namespace {
@@ -57,6 +59,19 @@ void DropScript::land() {
   mFinishPosition = mTargetPosition;
   mTargetPosition = mFinishPosition + glm::vec3(0.0f, mReboundHeight, 0.0f);
   report();
+  const Landing landing = landingFeedback();
+  if (landing.sound.empty()) return;
+  AudioSourceManager::getInstance()->playSound(landing.sound);
+  spawnTaggedEffect(landing.effect, gameObject()->position());
+}
+
+DropScript::Landing DropScript::landingFeedback() const {
+  if (mTag == "water") return {"SmashWater", "DropWater"};
+  const GameObject& block = *gameObject();
+  if (block.tag() != "Untagged") return {block.tag(), block.tag()};
+  const GameObject* parent = block.parent();
+  if (parent && parent->tag() != "Untagged") return {parent->tag(), parent->tag()};
+  return {};
 }
 
 void DropScript::report() {

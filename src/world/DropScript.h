@@ -35,5 +35,12 @@ class DropScript : public ComponentOf<DropScript> {
  private:
   void landWhileLoading();
   void land();
+  // The landing's sound and effect: "SmashWater" and "DropWater" over water, else the block's tag, else its
+  // parent's; nothing for an untagged block under an untagged parent.
+  struct Landing {
+    std::string sound;
+    std::string effect;
+  };
+  Landing landingFeedback() const;
   void report();
 };

@@ -18,6 +18,7 @@
 #include "engine/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "screens/MainMenu.h"
 #include "world/CameraFlow.h"
 
 // The central component in a small world: the packaged design data, and generated templates for every
@@ -52,6 +53,9 @@ class GameFixture {
     LocalClock::set(kStartClock);
   }
   ~GameFixture() {
+    // The main screen counts gold from the first value it is given; leave it as a fresh one.
+    MainMenu& menu = *MainMenu::getInstance();
+    menu.mShowGold = menu.mNowGold = menu.mDGold = 0.0;
     LocalClock::useSystemClock();
     PrefStore::instance().deleteAll();
     Player::getInstance().reset();

@@ -163,6 +163,9 @@ TEST_F(WorldBuildTest, SiteWaitsForTheCameraThenRunsItsFrontsCoupledToTheEnd) {
   EXPECT_EQ(releasedFills(), 4);
   EXPECT_TRUE(region->find("Obstacle")->childCount() == 0);
   EXPECT_EQ(events.goldTagged("clearObstacleItem"), 4);
+  int smashes = 0;
+  for (const auto& object : world.scene().root().children()) smashes += object->name() == "Sound:SmashHard";
+  EXPECT_EQ(smashes, 4);
 
   ASSERT_GT(framesUntilStatus(*build, Build::kFinished, 0.1f), 0);
   world.frames(30, 0.1f);  // the last blocks land

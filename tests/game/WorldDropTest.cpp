@@ -104,6 +104,40 @@ TEST_F(WorldDropTest, HiddenBlockStartsFallingWhenFirstShown) {
   EXPECT_NEAR(framesUntil([&] { return drop->isFinish(); }) * kFrame, 1.0f, kFrame);
 }
 
+struct LandingCase {
+  const char* name;
+  const char* dropTag;  // set by the fill queue: "water" or "ground"; empty for station and track blocks
+  const char* blockTag;
+  const char* parentTag;
+  const char* sound;  // empty: the block lands silently
+};
+
+class WorldLandingSoundTest : public WorldDropTest, public ::testing::WithParamInterface<LandingCase> {};
+
+TEST_P(WorldLandingSoundTest, LandingPlaysTheSoundItsTagsName) {
+  const LandingCase& c = GetParam();
+  GameObject* parent = world.object("holder");
+  if (*c.parentTag) parent->setTag(c.parentTag);
+  GameObject* block = world.object("block", parent, {0, 10, 0});
+  if (*c.blockTag) block->setTag(c.blockTag);
+  auto* drop = block->addComponent<DropScript>();
+  drop->setDistance(10);
+  if (*c.dropTag) drop->setTag(c.dropTag);
+  ASSERT_GT(framesUntil([&] { return drop->isFinish(); }), 0);
+  std::vector<std::string> sounds;
+  for (const auto& object : world.scene().root().children())
+    if (object->name().rfind("Sound:", 0) == 0) sounds.push_back(object->name().substr(6));
+  EXPECT_EQ(sounds, *c.sound ? std::vector<std::string>{c.sound} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, WorldLandingSoundTest,
+    ::testing::Values(LandingCase{"WaterWhateverItsTag", "water", "BuildStone", "BuildWood", "SmashWater"},
+                      LandingCase{"OwnTagFirst", "ground", "BuildStone", "BuildWood", "BuildStone"},
+                      LandingCase{"ParentTagForAnUntaggedBlock", "", "", "BuildMetal", "BuildMetal"},
+                      LandingCase{"UntaggedUnderUntaggedIsSilent", "", "", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(WorldGroundFillTest, HolesGetHiddenFallingBlocksAndWaterCellsAreMarked) {
   WorldFixture world;
   GameObject* ground = world.group("Ground", nullptr, {{0, 0}, {2, 0}});

@@ -10,6 +10,7 @@
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "world/ShowSelected.h"
 
 // Small scene trees for the world's tests, in a scene of their own, with the game's flags and delegates
 // reset around each test.
@@ -20,10 +21,12 @@ class WorldFixture {
     resetFlags();
     Time::reset();
     Input::reset();
+    ShowSelected::getInstance().reset();
   }
   ~WorldFixture() {
     resetFlags();
     Input::reset();
+    ShowSelected::getInstance().reset();
     Scene::setCurrent(nullptr);
   }
   WorldFixture(const WorldFixture&) = delete;
