@@ -4,11 +4,11 @@
 #include <deque>
 #include <functional>
 #include <glm/glm.hpp>
-#include <utility>
-#include <vector>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Config.h"
 #include "core/GameFlags.h"
@@ -16,8 +16,8 @@
 
 class Build;
 class GameObject;
-class Region;
 class Image;
+class Region;
 class ShowFPS;
 
 // The component that drives the game: start-up and restore, the frame loop, the loading screen and the
