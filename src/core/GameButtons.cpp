@@ -5,6 +5,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
+#include "screens/BuildMenu.h"
+#include "screens/Effect.h"
 #include "screens/MainMenu.h"
 #include "world/CameraFlow.h"
 
@@ -22,7 +24,9 @@ void Game::onButtonClickEvent(const std::string& menu, const std::string& name, 
 }
 
 void Game::onMainButtonClickEvent(const std::string& name, int32_t index) {
-  if (name == "UpgradeButton") {
+  if (name == "BuildMenu") {
+    BuildMenu::getInstance()->open();
+  } else if (name == "UpgradeButton") {
     if (upgrade(index, true)) save();
   } else if (name == "BuildListItem") {
     const std::vector<int32_t> list = Player::getInstance().quickBuildList();
@@ -31,6 +35,8 @@ void Game::onMainButtonClickEvent(const std::string& name, int32_t index) {
     if (!Player::getInstance().build(id)) return;
     MainMenu::getInstance()->flushMainMenu();
     save();
+    Effect::getInstance()->addBuildButtonAnimtion(
+        id, index + 1, static_cast<int32_t>(Player::getInstance().getBuildQueue().size()));
   } else if (name == "Camera") {
     if (IsBuilding) CameraFlow::switchStatus();
   }
@@ -46,6 +52,8 @@ void Game::onUpgradeButtonClickEvent(const std::string& name, int32_t index) {
 void Game::onBuildButtonClickEvent(const std::string& name, int32_t index) {
   if (name != "Build" || !Player::getInstance().build(index)) return;
   MainMenu::getInstance()->flushMainMenu();
+  Effect::getInstance()->addBuildButtonAnimtionByBuildMenu(
+      index, index, static_cast<int32_t>(Player::getInstance().getBuildQueue().size()));
 }
 
 void Game::onOptionsButtonClickEvent(const std::string& name, int32_t /*index*/) {

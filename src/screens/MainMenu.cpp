@@ -24,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "screens/AudioSourceManager.h"
 
 namespace {
 constexpr const char* kOwner = "MainMenu";
@@ -60,8 +61,7 @@ std::string spriteKey(const std::string& path) {
   return found == byPath.end() ? path : found->second;
 }
 
-// Interface sounds belong to the audio manager; until it is part of the game a press names its sound in the log.
-void playSound(const char* name) { Log::write("MainMenu sound: ", name); }
+void playSound(const char* name) { AudioSourceManager::getInstance()->playSound(name); }
 
 void send(const std::string& name, int32_t index) {
   if (Game::onButtonClick) Game::onButtonClick("Main", name, index);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -21,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiModule.h"
+#include "screens/AudioSourceManager.h"
 #include "screens/MainMenu.h"
 
 namespace {
@@ -41,6 +40,7 @@ class MainMenuTest : public ::testing::Test {
     player().reset();
     player().init();
     GameFlags::Loading = false;
+    AudioSourceManager::getInstance()->setSoundMute(false);
     Game::onButtonClick = [this](const std::string& menu, const std::string& name, int32_t index) {
       clicks.emplace_back(menu, name, index);
     };
@@ -77,14 +77,11 @@ class MainMenuTest : public ::testing::Test {
       menu().update();
     }
   }
-  // Presses with the sounds they named.
-  static std::vector<std::string> soundsOf(const std::function<void()>& presses) {
-    testing::internal::CaptureStdout();
-    presses();
-    std::istringstream lines(testing::internal::GetCapturedStdout());
+  // Sound objects made since the scene was built, oldest first.
+  static std::vector<std::string> sounds() {
     std::vector<std::string> names;
-    for (std::string line; std::getline(lines, line);)
-      if (line.rfind("MainMenu sound: ", 0) == 0) names.push_back(line.substr(16));
+    for (const auto& object : Scene::current().root().children())
+      if (object->name().rfind("Sound:", 0) == 0 && !object->isDestroyed()) names.push_back(object->name().substr(6));
     return names;
   }
 
@@ -181,13 +178,11 @@ TEST_F(MainMenuTest, SlotPressesSendTheirIndexOnlyWhenUsable) {
   // A new player can afford kind 1 only; kind 2 is listed behind a lock.
   ASSERT_TRUE(menu().mBuildListInteractable[0]);
   ASSERT_FALSE(menu().mBuildListInteractable[1]);
-  const auto sounds = soundsOf([] {
-    click("BuildListItem1");
-    click("BuildListItem2");
-  });
+  click("BuildListItem1");
+  click("BuildListItem2");
   const std::vector<Click> sent = {{"Main", "BuildListItem", 0}};
   EXPECT_EQ(clicks, sent);
-  EXPECT_EQ(sounds, (std::vector<std::string>{"ui_button2", "ui_button3"}));
+  EXPECT_EQ(sounds(), (std::vector<std::string>{"ui_button2", "ui_button3"}));
 
   clicks.clear();
   for (const char* name : {"OptionsMenu", "UpgradeMenu", "BuildMenu", "Camera"}) click(name);
