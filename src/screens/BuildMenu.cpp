@@ -224,7 +224,10 @@ void BuildMenu::onBuildButtonClick(int32_t buildId) {
 }
 
 nlohmann::json BuildMenu::dumpState() const {
+  nlohmann::json state = mTransformDictionary.dump();
   nlohmann::json interactable = nlohmann::json::array();
   for (bool usable : mBuildButtonInteractable) interactable.push_back(usable);
-  return {{"isOpen", isOpen()}, {"mBuildButtonInteractable", interactable}, {"widgets", mTransformDictionary.dump()}};
+  state["mBuildButtonInteractable"] = interactable;
+  state["isOpen"] = isOpen();
+  return state;
 }

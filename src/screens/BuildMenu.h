@@ -27,6 +27,7 @@ class BuildMenu {
 
   bool isBuildButtonInteractable(int32_t buildId) const;
   const WidgetMap& widgets() const { return mTransformDictionary; }
+  // Every bound widget by key ({"active", "text" / "sprite"}), the usable build buttons and whether it is open.
   nlohmann::json dumpState() const;
 
  private:

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/ResourcesTools.h"
 #include "core/Util.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -72,13 +73,26 @@ void WidgetMap::imageText(const std::string& iconKey, const std::string& textKey
   textRect->setAnchoredPosition({layout.textX, textRect->anchoredPosition().y});
 }
 
+namespace {
+// The catalogue key of a sprite path; a sprite that a template sets itself keeps its path.
+std::string spriteName(const Sprite& sprite) {
+  static const std::map<std::string, std::string> byPath = [] {
+    std::map<std::string, std::string> reverse;
+    for (const auto& [key, path] : ResourcesTools::spritePaths()) reverse.emplace(path, key);
+    return reverse;
+  }();
+  const auto found = byPath.find(sprite.path);
+  return found == byPath.end() ? sprite.path : found->second;
+}
+}  // namespace
+
 nlohmann::json WidgetMap::dump() const {
   nlohmann::json widgets = nlohmann::json::object();
   for (const auto& [key, widget] : mNodes) {
     nlohmann::json entry{{"active", widget->activeSelf()}};
     if (const Text* label = widget->getComponent<Text>()) entry["text"] = label->text();
     if (const Image* picture = widget->getComponent<Image>())
-      entry["sprite"] = picture->sprite() ? picture->sprite()->path : "";
+      entry["sprite"] = picture->sprite() ? spriteName(*picture->sprite()) : "";
     widgets[key] = entry;
   }
   return widgets;

@@ -37,7 +37,8 @@ class WidgetMap {
   // Lays an icon and a text out as one group centred on their parent's origin.
   void imageText(const std::string& iconKey, const std::string& textKey) const;
 
-  // Key → {"active", and "text" / "sprite" where the widget has one}.
+  // Key → {"active", and "text" / "sprite" where the widget has one}; sprites by catalogue key where they
+  // have one, else by path.
   nlohmann::json dump() const;
 
  private:

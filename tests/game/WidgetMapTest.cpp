@@ -83,12 +83,16 @@ TEST_F(WidgetMapTest, DumpsEveryWidgetWithItsState) {
   map.bind("Text", root, "Price/Text", "Test");
   map.bind("Icon", root, "Price/Icon", "Test");
   map.bind("Hidden", root, "Hidden", "Test");
+  map.bind("Panel", root, "Price", "Test");
   map.setText("Text", "12");
   map.setSprite("Icon", Resources::loadSprite("Images/button"));
   const nlohmann::json dump = map.dump();
   EXPECT_EQ(dump["Text"], (nlohmann::json{{"active", true}, {"text", "12"}}));
-  EXPECT_EQ(dump["Icon"], (nlohmann::json{{"active", true}, {"sprite", "Images/button"}}));
+  EXPECT_EQ(dump["Icon"], (nlohmann::json{{"active", true}, {"sprite", "Button"}}));
+  map.setSprite("Icon", Resources::loadSprite("Images/ui/panel"));
+  EXPECT_EQ(map.dump()["Icon"]["sprite"], "Images/ui/panel");
   EXPECT_EQ(dump["Hidden"], (nlohmann::json{{"active", false}}));
+  EXPECT_EQ(dump["Panel"], (nlohmann::json{{"active", true}}));
 }
 
 TEST_F(WidgetMapTest, ForgetsItsWidgetsWithTheirRoot) {

@@ -39,20 +39,23 @@ std::string nodePath(const GameObject& node) {
 }
 
 std::string press(const std::vector<std::string>& args) {
-  if (args.size() != 1) return "usage: press PATH";
-  GameObject* widget = findWidget(args[0]);
-  if (!widget) return "press: no widget at " + args[0];
+  if (args.empty()) return "usage: press PATH";
+  // Node names may hold blanks ("Scroll View"): the path is the rest of the line.
+  std::string path = args[0];
+  for (size_t i = 1; i < args.size(); ++i) path += " " + args[i];
+  GameObject* widget = findWidget(path);
+  if (!widget) return "press: no widget at " + path;
   if (!widget->activeInHierarchy()) {
-    Log::write("press: ", args[0], " is hidden; nothing pressed");
+    Log::write("press: ", path, " is hidden; nothing pressed");
     return {};
   }
   EventSystem::layoutCanvases();
   const glm::vec2 at = EventSystem::screenCentre(*widget);
   const auto hit = EventSystem::instance().raycast(at);
   if (!hit)
-    Log::write("press: ", args[0], " takes no hit; the tap goes to the world");
+    Log::write("press: ", path, " takes no hit; the tap goes to the world");
   else if (hit->node != widget && !hit->node->isChildOf(*widget))
-    Log::write("press: ", args[0], " is covered by ", nodePath(*hit->node));
+    Log::write("press: ", path, " is covered by ", nodePath(*hit->node));
   // Down and up at once: the engine shows the press this frame and the release the next.
   Input::setPointer(true, at);
   Input::setPointer(false, at);
