@@ -18,13 +18,9 @@ int slotOf(MeshShape shape, MaterialKind kind, bool transparent) {
   return (transparent ? kOpaqueSlots : 0) + static_cast<int>(kind) * kMeshShapeCount + static_cast<int>(shape);
 }
 
-float boundingRadius(MeshShape shape) {
-  static const std::array<float, kMeshShapeCount> radii = [] {
-    std::array<float, kMeshShapeCount> table{};
-    for (int i = 0; i < kMeshShapeCount; ++i) table[i] = glm::length(buildMesh(static_cast<MeshShape>(i)).halfExtent);
-    return table;
-  }();
-  return radii[static_cast<int>(shape)];
+// Half the height of a shape's box once placed by `model`.
+float halfHeight(const glm::mat4& model, const glm::vec3& halfExtent) {
+  return std::abs(model[0][1]) * halfExtent.x + std::abs(model[1][1]) * halfExtent.y + std::abs(model[2][1]) * halfExtent.z;
 }
 
 float largestAxis(const glm::mat4& m) {
@@ -44,6 +40,7 @@ void DrawList::gather(const Scene& scene, const Font& font) {
   mText.clear();
   mBoxes.clear();
   mBoxOwners.clear();
+  mLowY = mHighY = 0.0f;
   for (const MeshRenderer* renderer : RenderRegistry<MeshRenderer>::items()) {
     if (!inScene(*renderer, scene)) continue;
     const Material& material = renderer->material();
@@ -52,14 +49,18 @@ void DrawList::gather(const Scene& scene, const Font& font) {
     g.instance.color = glm::clamp(material.color(), 0.0f, 1.0f);
     g.instance.emission = glm::vec4(material.emission(), 0.0f);
     g.centre = glm::vec3(g.instance.model[3]);
-    g.radius = boundingRadius(renderer->shape()) * largestAxis(g.instance.model);
+    const glm::vec3 halfExtent = meshHalfExtent(renderer->shape());
+    g.radius = glm::length(halfExtent) * largestAxis(g.instance.model);
+    const float reach = halfHeight(g.instance.model, halfExtent);
+    mLowY = mMeshes.empty() ? g.centre.y - reach : std::min(mLowY, g.centre.y - reach);
+    mHighY = mMeshes.empty() ? g.centre.y + reach : std::max(mHighY, g.centre.y + reach);
     const bool transparent = material.isTransparent();
     g.key = slotOf(renderer->shape(), material.kind(), transparent);
     g.casts = renderer->castShadows() && !transparent;
     if (renderer->shape() == MeshShape::Cube || renderer->shape() == MeshShape::Slab) {
       HiddenFaces::Box box;
       box.model = g.instance.model;
-      box.halfExtent = renderer->shape() == MeshShape::Cube ? glm::vec3(0.5f) : glm::vec3(0.5f, 0.125f, 0.5f);
+      box.halfExtent = halfExtent;
       box.opaque = !transparent;
       mBoxes.push_back(box);
       mBoxOwners.push_back(mMeshes.size());
@@ -138,17 +139,6 @@ void DrawList::batch(const Frustum& frustum, const glm::vec3& eye, bool castersO
     for (const Gathered* g : slot) batch.instances.push_back(g->instance);
   }
   out.resize(used);
-}
-
-bool DrawList::bounds(glm::vec3& low, glm::vec3& high) const {
-  if (mMeshes.empty()) return false;
-  low = glm::vec3(1e30f);
-  high = glm::vec3(-1e30f);
-  for (const Gathered& g : mMeshes) {
-    low = glm::min(low, g.centre - glm::vec3(g.radius));
-    high = glm::max(high, g.centre + glm::vec3(g.radius));
-  }
-  return true;
 }
 
 void DrawList::sortBillboards(const glm::vec3& eye) {

@@ -53,8 +53,9 @@ class DrawList {
   const std::vector<BillboardInstance>& billboards() const { return mBillboards; }
   const std::vector<TextVertex>& textVertices() const { return mText; }
   size_t meshCount() const { return mMeshes.size(); }
-  // Box around every gathered mesh (empty when there is none).
-  bool bounds(glm::vec3& low, glm::vec3& high) const;
+  // Lowest and highest world y of the gathered meshes (0, 0 when there is none).
+  float lowestY() const { return mLowY; }
+  float highestY() const { return mHighY; }
 
   // Billboards sorted far to near from `eye`, as blending needs.
   void sortBillboards(const glm::vec3& eye);
@@ -72,5 +73,6 @@ class DrawList {
   std::vector<TextVertex> mText;
   std::vector<HiddenFaces::Box> mBoxes;
   std::vector<size_t> mBoxOwners;  // index in mMeshes of each box
+  float mLowY = 0.0f, mHighY = 0.0f;
   mutable std::array<std::vector<const Gathered*>, kMeshShapeCount * kMaterialKindCount * 2> mSlots;
 };

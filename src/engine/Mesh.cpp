@@ -125,7 +125,7 @@ std::optional<MeshShape> meshShapeFromName(std::string_view name) {
 const char* meshShapeName(MeshShape shape) { return kNames[static_cast<int>(shape)]; }
 
 MeshData buildMesh(MeshShape shape) {
-  constexpr int kSegments = 20;
+  constexpr int kSegments = 14;
   MeshData data;
   MeshBuilder builder(data);
   switch (shape) {
@@ -151,7 +151,7 @@ MeshData buildMesh(MeshShape shape) {
       buildWedge(builder);
       break;
     case MeshShape::Sphere:
-      buildSphere(builder, 10, 16);
+      buildSphere(builder, 8, 14);
       break;
     case MeshShape::Plane:
       data.halfExtent = {0.5f, 0.0f, 0.5f};
@@ -159,4 +159,13 @@ MeshData buildMesh(MeshShape shape) {
       break;
   }
   return data;
+}
+
+glm::vec3 meshHalfExtent(MeshShape shape) {
+  static const std::array<glm::vec3, kMeshShapeCount> extents = [] {
+    std::array<glm::vec3, kMeshShapeCount> table{};
+    for (int i = 0; i < kMeshShapeCount; ++i) table[i] = buildMesh(static_cast<MeshShape>(i)).halfExtent;
+    return table;
+  }();
+  return extents[static_cast<int>(shape)];
 }

@@ -30,3 +30,5 @@ struct MeshData {
 };
 
 MeshData buildMesh(MeshShape shape);
+// buildMesh(shape).halfExtent, without building.
+glm::vec3 meshHalfExtent(MeshShape shape);

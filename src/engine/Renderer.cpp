@@ -51,6 +51,17 @@ void collectCameras(const GameObject& node, std::vector<const Camera*>& out) {
   for (const auto& child : node.children()) collectCameras(*child, out);
 }
 
+// Fills a vertex buffer, growing its storage only when needed: the software driver pays for every fresh
+// allocation with page faults.
+void upload(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  if (bytes > capacity) {
+    capacity = std::max<size_t>(bytes + bytes / 2, 64 * 1024);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 void setVec3(Shader& shader, const char* name, const glm::vec3& v) { glUniform3fv(shader.uniform(name), 1, glm::value_ptr(v)); }
 void setMat4(Shader& shader, const char* name, const glm::mat4& m) {
   glUniformMatrix4fv(shader.uniform(name), 1, GL_FALSE, glm::value_ptr(m));
@@ -196,25 +207,29 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
   const glm::vec3 eye = camera.gameObject()->position();
   double t0=tnow();
   mDrawList.batch(Frustum(viewProj), eye, false, mViewBatches);
-  mShadowsOn = mLighting.shadowResolution > 0 && mShadowMap.ensure(mLighting.shadowResolution);
-
   glm::mat4 lightViewProj(1.0f);
-  if (mShadowsOn) {
+  mShadowsOn = false;
+  if (mLighting.shadowResolution > 0) {
     const glm::mat4 shadowSlice = drawingProjection(camera, aspect, mLighting.shadowDistance) * view;
-    const ShadowMap::Fit fit =
-        ShadowMap::fit(glm::inverse(shadowSlice), -1.0f, 1.0f, mLighting.towardsSun, mShadowMap.resolution());
+    const float low = mDrawList.lowestY(), high = std::min(mDrawList.highestY(), low + mLighting.shadowHeight);
+    auto fitFor = [&](int resolution) {
+      return ShadowMap::fit(glm::inverse(shadowSlice), low, high, mLighting.towardsSun, resolution);
+    };
+    ShadowMap::Fit fit = fitFor(mLighting.shadowResolution);
+    const int resolution = ShadowMap::resolutionFor(fit.coverage, mLighting.shadowTexel, mLighting.shadowResolution);
+    if (resolution != mLighting.shadowResolution) fit = fitFor(resolution);
+    mShadowsOn = mShadowMap.ensure(resolution);
     lightViewProj = fit.viewProj;
     mShadowTexelWorld = fit.texelSize;
-    mDrawList.batch(Frustum(lightViewProj), eye, true, mShadowBatches);
-  } else {
-    mShadowBatches.clear();
   }
+  if (mShadowsOn)
+    mDrawList.batch(Frustum(lightViewProj), eye, true, mShadowBatches);
+  else
+    mShadowBatches.clear();
   mStaging.clear();
   const size_t shadowFirst = uploadInstances(mShadowBatches, mStaging);
   const size_t viewFirst = uploadInstances(mViewBatches, mStaging);
-  glBindBuffer(GL_ARRAY_BUFFER, mInstanceBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mStaging.size() * sizeof(MeshInstance)), mStaging.data(),
-               GL_STREAM_DRAW);
+  upload(mInstanceBuffer, mInstanceCapacity, mStaging.data(), mStaging.size() * sizeof(MeshInstance));
 
   if (mShadowsOn) {
     mShadowShader.use();
@@ -223,7 +238,10 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    // Only the faces towards the sun make the depth; the rest cost the rasteriser for nothing.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     size_t first = shadowFirst;
@@ -374,9 +392,7 @@ void Renderer::drawBillboards() {
   const auto& billboards = mDrawList.billboards();
   if (billboards.empty()) return;
   glBindVertexArray(mBillboardArray);
-  glBindBuffer(GL_ARRAY_BUFFER, mBillboardBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboards.size() * sizeof(BillboardInstance)),
-               billboards.data(), GL_STREAM_DRAW);
+  upload(mBillboardBuffer, mBillboardCapacity, billboards.data(), billboards.size() * sizeof(BillboardInstance));
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(billboards.size()));
   ++mStats.drawCalls;
   mStats.billboards += static_cast<int>(billboards.size());
@@ -405,9 +421,7 @@ void Renderer::drawText() {
   glBindTexture(GL_TEXTURE_2D, mFontTexture);
   glUniform1i(mTextShader.uniform("uAtlas"), 0);
   glBindVertexArray(mTextArray);
-  glBindBuffer(GL_ARRAY_BUFFER, mTextBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(TextVertex)), vertices.data(),
-               GL_STREAM_DRAW);
+  upload(mTextBuffer, mTextCapacity, vertices.data(), vertices.size() * sizeof(TextVertex));
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
   ++mStats.drawCalls;
   mStats.glyphs += static_cast<int>(vertices.size() / 6);

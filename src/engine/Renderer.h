@@ -69,6 +69,7 @@ class Renderer {
   Shader mShadowShader, mSkyShader, mBillboardShader, mTextShader;
   std::array<MeshBuffers, kMeshShapeCount> mMeshes;
   unsigned mInstanceBuffer = 0;
+  size_t mInstanceCapacity = 0, mBillboardCapacity = 0, mTextCapacity = 0;  // bytes of buffer storage
   unsigned mSkyArray = 0;
   unsigned mBillboardArray = 0, mCornerBuffer = 0, mBillboardBuffer = 0;
   unsigned mTextArray = 0, mTextBuffer = 0;

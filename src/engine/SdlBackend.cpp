@@ -1,6 +1,7 @@
 #include "engine/SdlBackend.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "engine/RenderPasses.h"
 #include "engine/Renderer.h"
 #include "engine/Screen.h"
+#include "engine/ScreenProbe.h"
 #include "engine/Screenshot.h"
 #include "engine/Time.h"
 
@@ -54,6 +56,10 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const Settings& settings) {
   // ends (it keeps a few allocations of its own for good; loaded, they can be told from ours).
   static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
   (void)glLoaded;
+  // The software rasteriser allocates and frees large vertex buffers on every draw; kept in the heap
+  // rather than returned to the system, they cost no page faults frame after frame.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 
@@ -101,6 +107,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const Settings& settings) {
     return nullptr;
   }
   backend->refreshSize();
+  ScreenProbe::addCommand();
   return backend;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Gl.h"
@@ -50,33 +51,57 @@ void ShadowMap::begin() {
   glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-ShadowMap::Fit ShadowMap::fit(const glm::mat4& cameraInverseViewProj, float nearDepth, float farDepth,
+ShadowMap::Fit ShadowMap::fit(const glm::mat4& cameraInverseViewProj, float lowY, float highY,
                               const glm::vec3& towardsSun, int resolution) {
-  // The slice of the view between the two clip depths, as eight world points.
   std::array<glm::vec3, 8> corners;
   int i = 0;
-  for (float z : {nearDepth, farDepth})
+  for (float z : {-1.0f, 1.0f})
     for (float y : {-1.0f, 1.0f})
       for (float x : {-1.0f, 1.0f}) {
         const glm::vec4 p = cameraInverseViewProj * glm::vec4(x, y, z, 1.0f);
         corners[i++] = glm::vec3(p) / p.w;
       }
-  glm::vec3 centre(0.0f);
-  for (const auto& c : corners) centre += c / 8.0f;
-  float radius = 0.0f;
-  for (const auto& c : corners) radius = std::max(radius, glm::length(c - centre));
-  radius = std::ceil(radius);
+  // The part of the view inside the height band: corners within it and where the view's edges cross it.
+  std::vector<glm::vec3> points;
+  auto inside = [&](const glm::vec3& p) { return p.y >= lowY - 1e-3f && p.y <= highY + 1e-3f; };
+  for (const auto& c : corners)
+    if (inside(c)) points.push_back(c);
+  for (int a = 0; a < 8; ++a)
+    for (int bit = 1; bit < 8; bit <<= 1) {
+      const int b = a | bit;
+      if (b == a) continue;
+      const glm::vec3 p = corners[a], q = corners[b];
+      for (float plane : {lowY, highY}) {
+        if ((p.y - plane) * (q.y - plane) >= 0.0f) continue;
+        points.push_back(p + (q - p) * ((plane - p.y) / (q.y - p.y)));
+      }
+    }
+  if (points.empty()) points.assign(corners.begin(), corners.end());
 
   const glm::vec3 sun = glm::normalize(towardsSun);
   const glm::vec3 up = std::abs(sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
   const glm::mat4 axes = glm::lookAtLH(glm::vec3(0.0f), -sun, up);
-  // Snap the centre to whole texels in the sun's frame.
-  const float texel = 2.0f * radius / static_cast<float>(resolution);
-  glm::vec3 inSun = glm::vec3(axes * glm::vec4(centre, 1.0f));
-  inSun.x = std::floor(inSun.x / texel) * texel;
-  inSun.y = std::floor(inSun.y / texel) * texel;
-  const float reachTowardsSun = radius + 60.0f;
-  const glm::mat4 projection = glm::orthoLH_NO(inSun.x - radius, inSun.x + radius, inSun.y - radius, inSun.y + radius,
-                                               inSun.z - reachTowardsSun, inSun.z + radius);
-  return {projection * axes, texel};
+  glm::vec3 low(1e30f), high(-1e30f);
+  for (const auto& p : points) {
+    const glm::vec3 s = glm::vec3(axes * glm::vec4(p, 1.0f));
+    low = glm::min(low, s);
+    high = glm::max(high, s);
+  }
+  constexpr float kSizeStep = 4.0f;
+  const float size = std::max(kSizeStep, std::ceil(std::max(high.x - low.x, high.y - low.y) / kSizeStep) * kSizeStep);
+  const float texel = size / static_cast<float>(resolution);
+  glm::vec2 centre = (glm::vec2(low) + glm::vec2(high)) * 0.5f;
+  centre = glm::floor(centre / texel) * texel;
+  const float half = size * 0.5f;
+  // Casters up to the top of the band stand between the sun and the covered ground.
+  const float reachTowardsSun = (highY - lowY) / std::max(sun.y, 0.2f) + 2.0f;
+  const glm::mat4 projection = glm::orthoLH_NO(centre.x - half, centre.x + half, centre.y - half, centre.y + half,
+                                               low.z - reachTowardsSun, high.z + 1.0f);
+  return {projection * axes, texel, size};
+}
+
+int ShadowMap::resolutionFor(float coverage, float texel, int most) {
+  int resolution = 256;
+  while (resolution < most && static_cast<float>(resolution) * texel < coverage) resolution *= 2;
+  return std::min(resolution, most);
 }

@@ -14,15 +14,18 @@ class ShadowMap {
   // Binds the map as the drawing target and clears it.
   void begin();
 
-  // The sun's view-projection covering the camera's view from `cameraInverseViewProj` (clip -1..1) up to
-  // `farFraction` of its depth range, with room towards the sun for casters outside the view. The square
-  // coverage keeps its size and moves in whole texels, so shadows do not shimmer as the camera moves.
+  // The sun's view-projection covering what the camera sees (`cameraInverseViewProj`, clip -1..1) of the
+  // world's height band [lowY, highY], with room towards the sun for casters outside the view. The
+  // coverage grows in whole steps and moves in whole texels, so shadows do not shimmer as the camera moves.
   struct Fit {
     glm::mat4 viewProj{1.0f};
     float texelSize = 0.0f;  // world units per shadow texel
+    float coverage = 0.0f;   // world units across the covered square
   };
-  static Fit fit(const glm::mat4& cameraInverseViewProj, float nearDepth, float farDepth, const glm::vec3& towardsSun,
+  static Fit fit(const glm::mat4& cameraInverseViewProj, float lowY, float highY, const glm::vec3& towardsSun,
                  int resolution);
+  // The power of two from 256 up to `most` whose texels come closest to (no coarser than) `texel`.
+  static int resolutionFor(float coverage, float texel, int most);
 
   unsigned texture() const { return mTexture; }
   int resolution() const { return mResolution; }

@@ -1,0 +1,198 @@
+// Frame cost of the heaviest world the game shows, drawn by Mesa's software renderer (llvmpipe) at
+// 540 x 960 on two cores: two full regions, a finished site, a station under construction, the train
+// with ten cabins and a hundred flying coins. Each figure comes with a baseline frame (the same window
+// drawing only the sky) measured in the same process, so the ratio stays comparable across machines.
+#include <benchmark/benchmark.h>
+#include <sched.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameSetup.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Renderer.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/SdlBackend.h"
+#include "engine/Time.h"
+#include "world/Build.h"
+#include "world/Region.h"
+#include "world/Train.h"
+
+namespace {
+constexpr int kWidth = 540, kHeight = 960;
+
+// Two cores for the process and for llvmpipe's rasteriser threads.
+void limitToTwoCores() {
+  setenv("LP_NUM_THREADS", "2", 1);
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0) return;
+  cpu_set_t two;
+  CPU_ZERO(&two);
+  int taken = 0;
+  for (int cpu = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
+    if (CPU_ISSET(cpu, &allowed)) {
+      CPU_SET(cpu, &two);
+      ++taken;
+    }
+  sched_setaffinity(0, sizeof(two), &two);
+}
+
+SdlBackend& window() {
+  static std::unique_ptr<SdlBackend> backend = [] {
+    Screen::setSize(kWidth, kHeight);
+    SdlBackend::Settings settings;
+    settings.width = kWidth;
+    settings.height = kHeight;
+    settings.fixedFrameSeconds = 1.0f / 30.0f;
+    return SdlBackend::create(settings);
+  }();
+  if (!backend) std::abort();
+  return *backend;
+}
+
+GameObject* instantiate(Scene& scene, const std::string& path, GameObject* parent) {
+  Template prototype = Resources::loadTemplate(path);
+  if (!prototype) std::abort();
+  return scene.instantiate(*prototype, parent);
+}
+
+void step(Scene& scene, float seconds) {
+  Time::beginFrame(seconds);
+  scene.frame();
+}
+
+// The game's own layout: regions chained along x, sites at their region's left edge.
+void buildHeaviestWorld(Scene& scene) {
+  GameObject* container = scene.createObject("Region");
+  GameObject* train = scene.createObject("Train");
+  GameObject* target = scene.createObject("CameraTarget");
+  GameObject* first = instantiate(scene, "Prefabs/Region1-1", container);
+  first->addComponent<Region>()->init();
+  GameObject* second = instantiate(scene, "Prefabs/Region1-2", container);
+  auto* secondRegion = second->addComponent<Region>();
+  secondRegion->init();
+  second->setPosition({first->getComponent<Region>()->getRight() + std::abs(secondRegion->mLeft) + 1.0f, 0, 0});
+
+  auto* finished = instantiate(scene, "Prefabs/Build1-1", container)->addComponent<Build>();
+  finished->initStatic(first, train, target);
+  auto* building = instantiate(scene, "Prefabs/Build3-2", container)->addComponent<Build>();
+  building->init(second, train, target);
+  step(scene, 0.0f);
+  // Work the second site until its station is half raised, blocks still falling.
+  building->mStatus = Build::kClearing;
+  for (int i = 0; i < 2000 && building->getStatus() == Build::kClearing; ++i) step(scene, 0.2f);
+  for (int i = 0; i < 40; ++i) step(scene, 0.2f);
+
+  Train& trainParts = Train::getInstance();
+  trainParts.setTransform(train);
+  trainParts.switchLocomotive(3);
+  for (int cabin = 0; cabin < 10; ++cabin) {
+    trainParts.addCabin(1 + cabin % 3);
+    for (int i = 0; i < 60; ++i) {
+      trainParts.update();
+      step(scene, 1.0f / 30.0f);
+    }
+  }
+  train->setPosition(finished->buildPosition());
+
+  // The completion bonus: a hundred coins in the air above the finished station.
+  const glm::vec3 station = finished->buildPosition() + glm::vec3(0, 2, 2);
+  for (int i = 0; i < 100; ++i) {
+    GameObject* coin = instantiate(scene, "Prefabs/GoldUp", nullptr);
+    coin->setPosition(station + glm::vec3(i % 10 * 0.5f - 2.5f, i / 10 * 0.3f, (i * 7) % 5 * 0.4f - 1.0f));
+  }
+
+  // The camera as the scene sets it up and the default view frames it.
+  GameObject* eye = scene.createObject("Main Camera");
+  eye->setTag("MainCamera");
+  auto* camera = eye->addComponent<Camera>();
+  camera->orthographic = true;
+  camera->orthographicSize = 10.0f;
+  camera->backgroundColor = {0.60f, 0.82f, 0.97f, 1.0f};
+  const glm::quat rotation = quatFromEuler({40.0f, 45.0f, 0.0f});
+  eye->setRotation(rotation);
+  eye->setPosition(finished->buildPosition() + rotation * glm::vec3(0, 0, -10.0f));
+}
+
+double medianOf(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// CPU time of the whole process (the game's thread and the rasteriser's), in milliseconds.
+double processCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Milliseconds per frame, drawing and waiting for the rasteriser, over `frames` frames.
+std::vector<double> frameTimes(int frames) {
+  std::vector<double> ms;
+  for (int i = 0; i < frames; ++i) ms.push_back(window().drawAndFinish());
+  return ms;
+}
+
+double baselineMilliseconds() {
+  Scene sky;
+  Scene::setCurrent(&sky);
+  GameObject* eye = sky.createObject("Main Camera");
+  eye->setTag("MainCamera");
+  eye->addComponent<Camera>();
+  frameTimes(10);  // the rasteriser compiles its shaders on first use
+  const std::vector<double> ms = frameTimes(60);
+  sky.clear();
+  Scene::setCurrent(&Engine::instance().scene());
+  return medianOf(ms);
+}
+
+void BM_HeaviestWorldFrame(benchmark::State& state) {
+  window();
+  const double baseline = baselineMilliseconds();
+  Scene& scene = Engine::instance().scene();
+  Scene::setCurrent(&scene);
+  buildHeaviestWorld(scene);
+  frameTimes(10);
+  std::vector<double> ms;
+  const double cpuBefore = processCpuMilliseconds();
+  for (auto _ : state) ms.push_back(window().drawAndFinish());
+  const double cpuPerFrame = (processCpuMilliseconds() - cpuBefore) / static_cast<double>(ms.size());
+  const Renderer::Stats stats = window().renderer().lastFrame();
+  // RENDER_BENCH_SCREENSHOT=file.png keeps a picture of the measured world.
+  if (const char* shot = std::getenv("RENDER_BENCH_SCREENSHOT")) window().saveScreenshot(shot);
+  const double median = medianOf(ms);
+  state.counters["fps"] = 1000.0 / median;
+  state.counters["frame_ms"] = median;
+  state.counters["best_ms"] = *std::min_element(ms.begin(), ms.end());
+  state.counters["worst_ms"] = *std::max_element(ms.begin(), ms.end());
+  state.counters["cpu_ms"] = cpuPerFrame;  // all threads; at most twice the frame time on two cores
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["instances"] = stats.instances;
+  state.counters["shadow_casters"] = stats.shadowCasters;
+  state.counters["objects"] = static_cast<double>(scene.liveObjectCount());
+  state.counters["baseline_ms"] = baseline;
+  state.counters["ratio"] = median / baseline;
+  scene.clear();
+}
+BENCHMARK(BM_HeaviestWorldFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
+}  // namespace
+
+int main(int argc, char** argv) {
+  limitToTwoCores();
+  Resources::setRoot(TRACKFALL_ASSET_DIR);
+  GameSetup::registerComponents();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

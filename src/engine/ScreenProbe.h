@@ -1,0 +1,18 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <optional>
+#include <string_view>
+
+class GameObject;
+
+// Where an object's meshes show on screen, for scripted checks of a screenshot: the script command
+// "view PATH" prints "view PATH X0 Y0 X1 Y1" (pixels from the bottom-left, clipped to the screen) or
+// "view PATH none" when the object or its meshes are not in the main camera's view.
+namespace ScreenProbe {
+struct Rect {
+  glm::vec2 low, high;
+};
+// The screen rectangle of every active renderer at or under `object`, clipped to the screen.
+std::optional<Rect> screenRect(const GameObject& object);
+void addCommand();
+}  // namespace ScreenProbe
