@@ -58,6 +58,8 @@ void DrawList::gather(const Scene& scene, const Font& font) {
     g.key = slotOf(renderer->shape(), material.kind(), transparent);
     g.casts = renderer->castShadows() && !transparent;
     if (renderer->shape() == MeshShape::Cube || renderer->shape() == MeshShape::Slab) {
+      g.box = true;
+      g.halfExtent = halfExtent;
       HiddenFaces::Box box;
       box.model = g.instance.model;
       box.halfExtent = halfExtent;
@@ -110,12 +112,28 @@ void DrawList::gather(const Scene& scene, const Font& font) {
   }
 }
 
-void DrawList::batch(const Frustum& frustum, const glm::vec3& eye, bool castersOnly,
+bool DrawList::showsAFace(const Gathered& g, const Viewpoint& from) const {
+  const auto hidden = static_cast<std::uint32_t>(g.instance.emission.w);
+  if (!g.box || hidden == 0) return true;
+  for (int face = 0; face < 6; ++face) {
+    if (hidden & (1u << face)) continue;
+    const int axis = face / 2;
+    const float side = face % 2 ? -1.0f : 1.0f;
+    const glm::vec3 out = glm::vec3(g.instance.model[axis]) * side;
+    const glm::vec3 towards = from.directional ? from.towardsViewer : from.eye - (g.centre + out * g.halfExtent[axis]);
+    if (glm::dot(out, towards) > 0.0f) return true;
+  }
+  return false;
+}
+
+void DrawList::batch(const Frustum& frustum, const Viewpoint& from, bool castersOnly,
                      std::vector<MeshBatch>& out) const {
+  const glm::vec3 eye = from.eye;
   for (auto& slot : mSlots) slot.clear();
   for (const Gathered& g : mMeshes) {
     if (castersOnly && !g.casts) continue;
     if (!frustum.intersectsSphere(g.centre, g.radius)) continue;
+    if (!showsAFace(g, from)) continue;
     mSlots[g.key].push_back(&g);
   }
   size_t used = 0;

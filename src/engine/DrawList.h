@@ -40,6 +40,13 @@ struct MeshBatch {
   std::vector<MeshInstance> instances;
 };
 
+// Where a pass looks from: a point (a perspective camera) or a direction (the sun, an orthographic camera).
+struct Viewpoint {
+  glm::vec3 eye{0.0f};             // sorting reference; for a point, also what faces must turn to
+  glm::vec3 towardsViewer{0.0f};   // for a direction: the unit vector back towards the viewer
+  bool directional = false;
+};
+
 // What one frame draws, read from the scene's enabled renderers, particle systems and text meshes.
 class DrawList {
  public:
@@ -47,8 +54,9 @@ class DrawList {
   void gather(const Scene& scene, const Font& font);
 
   // The gathered meshes whose bounds touch the frustum, batched: opaque batches first (instances near to
-  // far from `eye`), then the transparent ones (far to near). Casters only: opaque shadow casters.
-  void batch(const Frustum& frustum, const glm::vec3& eye, bool castersOnly, std::vector<MeshBatch>& out) const;
+  // far from the eye), then the transparent ones (far to near). Casters only: opaque shadow casters.
+  // Boxes with no uncovered face turned towards the viewpoint are left out.
+  void batch(const Frustum& frustum, const Viewpoint& from, bool castersOnly, std::vector<MeshBatch>& out) const;
 
   const std::vector<BillboardInstance>& billboards() const { return mBillboards; }
   const std::vector<TextVertex>& textVertices() const { return mText; }
@@ -67,7 +75,10 @@ class DrawList {
     float radius;
     int key;
     bool casts;
+    bool box = false;
+    glm::vec3 halfExtent{0.5f};
   };
+  bool showsAFace(const Gathered& g, const Viewpoint& from) const;
   std::vector<Gathered> mMeshes;
   std::vector<BillboardInstance> mBillboards;
   std::vector<TextVertex> mText;

@@ -16,9 +16,6 @@
 #include "engine/RenderShaders.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include <chrono>
-#include <cstdio>
-static double tnow(){glFinish();return std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();}
 
 namespace {
 Renderer* gActive = nullptr;
@@ -205,8 +202,8 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
   const glm::mat4 view = viewOf(camera);
   const glm::mat4 viewProj = drawingProjection(camera, aspect, mLighting.fogEnd * 1.1f) * view;
   const glm::vec3 eye = camera.gameObject()->position();
-  double t0=tnow();
-  mDrawList.batch(Frustum(viewProj), eye, false, mViewBatches);
+  const glm::vec3 forward = camera.gameObject()->forward();
+  mDrawList.batch(Frustum(viewProj), Viewpoint{eye, -forward, camera.orthographic}, false, mViewBatches);
   glm::mat4 lightViewProj(1.0f);
   mShadowsOn = false;
   if (mLighting.shadowResolution > 0) {
@@ -223,7 +220,8 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
     mShadowTexelWorld = fit.texelSize;
   }
   if (mShadowsOn)
-    mDrawList.batch(Frustum(lightViewProj), eye, true, mShadowBatches);
+    mDrawList.batch(Frustum(lightViewProj), Viewpoint{eye, glm::normalize(mLighting.towardsSun), true}, true,
+                    mShadowBatches);
   else
     mShadowBatches.clear();
   mStaging.clear();
@@ -259,7 +257,6 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
-  double t1=tnow();
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
   glClear(clearColor ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
@@ -270,20 +267,16 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
   glCullFace(GL_BACK);
   // Meshes wind counter-clockwise in a right-handed frame; the left-handed view turns that clockwise.
   glFrontFace(GL_CW);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  double t2=tnow();
+  glDisable(GL_BLEND);  // blending reads back every pixel it writes
   drawMeshes(mViewBatches, viewFirst, false);
-  double t3=tnow();
   // The sky after the opaque world: the depth test leaves it only the uncovered pixels.
   if (clearColor) drawSky(camera, glm::inverse(viewProj), eye);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_CULL_FACE);
-  double t4=tnow();
   glDepthMask(GL_FALSE);
   drawMeshes(mViewBatches, viewFirst, true);
-  double t5=tnow();
   glDisable(GL_CULL_FACE);
 
   mDrawList.sortBillboards(eye);
@@ -299,8 +292,6 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
   setMat4(mTextShader, "uViewProj", viewProj);
   drawText();
   glDepthMask(GL_TRUE);
-  double t6=tnow();
-  if(getenv("TIMING")) printf("shadow+upload %.2f clear %.2f opaque %.2f sky %.2f transp %.2f fx %.2f\n",t1-t0,t2-t1,t3-t2,t4-t3,t5-t4,t6-t5);
 }
 
 size_t Renderer::uploadInstances(const std::vector<MeshBatch>& batches, std::vector<MeshInstance>& staging) {

@@ -30,7 +30,7 @@ class RenderBatchTest : public ::testing::Test {
   std::vector<MeshBatch> batches(bool castersOnly = false) {
     mList.gather(mScene, mFont);
     std::vector<MeshBatch> out;
-    mList.batch(Frustum(lookAlongZ()), glm::vec3(0.0f), castersOnly, out);
+    mList.batch(Frustum(lookAlongZ()), Viewpoint{}, castersOnly, out);
     return out;
   }
 
