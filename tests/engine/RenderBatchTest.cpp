@@ -27,11 +27,16 @@ class RenderBatchTest : public ::testing::Test {
     renderer->material().setColor(color);
     return object;
   }
-  std::vector<MeshBatch> batches(bool castersOnly = false) {
+  std::vector<MeshBatch> batches(bool castersOnly = false, const Viewpoint& from = Viewpoint{}) {
     mList.gather(mScene, mFont);
     std::vector<MeshBatch> out;
-    mList.batch(Frustum(lookAlongZ()), Viewpoint{}, castersOnly, out);
+    mList.batch(Frustum(lookAlongZ()), from, castersOnly, out);
     return out;
+  }
+  size_t instancesSeenFrom(const glm::vec3& towardsViewer) {
+    size_t count = 0;
+    for (const MeshBatch& b : batches(false, Viewpoint{glm::vec3(0.0f), towardsViewer, true})) count += b.instances.size();
+    return count;
   }
 
   Scene mScene;
@@ -92,6 +97,20 @@ TEST_F(RenderBatchTest, TransparentBlocksComeLastFarToNearAndCastNoShadow) {
   const auto casters = batches(true);
   ASSERT_EQ(casters.size(), 1u);
   EXPECT_EQ(casters[0].instances.size(), 2u);
+}
+
+TEST_F(RenderBatchTest, BlocksWithNoUncoveredFaceTowardsTheViewerAreLeftOut) {
+  // Two layers of 3 x 3 blocks.
+  for (int y = 0; y < 2; ++y)
+    for (int x = -1; x <= 1; ++x)
+      for (int z = 9; z <= 11; ++z) add("Cube", MaterialKind::Default, {x, y, z});
+  EXPECT_EQ(instancesSeenFrom({0, 1, 0}), 9u);                             // from above: the top layer
+  EXPECT_EQ(instancesSeenFrom({0, 0, -1}), 6u);                            // from the front: the front row
+  EXPECT_EQ(instancesSeenFrom(glm::normalize(glm::vec3(-1, 1, -1))), 9u + 5u);  // a corner view adds two sides
+  // A perspective eye in the middle of the front sees the front row only.
+  size_t fromEye = 0;
+  for (const MeshBatch& b : batches(false, Viewpoint{{0, 0.5f, 2}, {}, false})) fromEye += b.instances.size();
+  EXPECT_EQ(fromEye, 6u);
 }
 
 TEST_F(RenderBatchTest, EmissionFollowsItsKeyword) {
