@@ -117,6 +117,10 @@ void Game::wireScreens() {
   if (GameObject* main = mCanvas->find("Main")) MainMenu::getInstance()->setTransform(main);
   if (GameObject* build = mCanvas->find("Build")) BuildMenu::getInstance()->setTransform(build);
   if (GameObject* effect = mCanvas->find("Effect")) Effect::getInstance()->setTransform(effect, mCanvas);
+  // A finished site's resource flies to its counter.
+  Player::Hooks hooks;
+  hooks.resourcesProduced = [](int32_t resourcesId) { Effect::getInstance()->addResourcesAnimtion(resourcesId); };
+  Player::getInstance().setHooks(std::move(hooks));
 }
 
 void Game::resetRunState() {

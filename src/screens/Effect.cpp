@@ -1,5 +1,6 @@
 #include "screens/Effect.h"
 
+#include "core/GameFlags.h"
 #include "core/Player.h"
 #include "core/ResourcesTools.h"
 #include <nlohmann/json.hpp>
@@ -83,6 +84,8 @@ void Effect::launchBuildQueueIcon(int32_t buildId, const GameObject* start, int3
 }
 
 void Effect::addResourcesAnimtion(int32_t id) {
+  // A catch-up behind the loading screen may finish hundreds of sites: no bursts for them.
+  if (GameFlags::Loading) return;
   GameObject* layer = mTransformDictionary.node("Self");
   if (!layer) return;
   GameObject* burst = spawn("UIResourcesAnimtion", layer, layer->position());

@@ -23,7 +23,7 @@ class Effect {
   void addBuildButtonAnimtion(int32_t buildId, int32_t id, int32_t end);
   // From the build-menu row of building `id` to queue slot `end`.
   void addBuildButtonAnimtionByBuildMenu(int32_t buildId, int32_t id, int32_t end);
-  // Gold for 0, else resource `id`.
+  // Gold for 0, else resource `id`; nothing while the loading screen is up.
   void addResourcesAnimtion(int32_t id);
   glm::vec3 getResourcesAnimtionPosition(int32_t id) const;
 

@@ -131,4 +131,21 @@ TEST(BuildMenuOrderTest, ClosingTheMenuHidesItAndLetsTheWorldTakeTouchesAgain) {
   EXPECT_TRUE(heard(closed, "ui_window"));
   EXPECT_TRUE(section(run.dumps[2], "Game").value("PLAYER_TOUCH", false));
 }
+TEST(BuildMenuOrderTest, TheOrderedSiteSendsItsResourceAndGoldFlyingToTheCounters) {
+  std::string script = kOpenMenu + pressRow(1) + "frames 4\npress Build/Menu/Close\nframes 4\n";
+  for (int i = 0; i < 80; ++i) script += "seconds 0.5\ndump\n";
+  const auto run = play(script);
+  std::vector<int> burstIds;
+  for (const json& dump : run.dumps) {
+    for (const json& burst : section(dump, "Effect").value("ResourcesAnimtion", json::array()))
+      if (std::find(burstIds.begin(), burstIds.end(), burst["mId"].get<int>()) == burstIds.end())
+        burstIds.push_back(burst["mId"].get<int>());
+  }
+  ASSERT_FALSE(run.dumps.empty());
+  ASSERT_GT(run.dumps.back()["Player"]["mGold"].get<double>(), 0.0) << "the site did not finish";
+  // Gold for the completed station, and kind 1's own resource, timber.
+  std::sort(burstIds.begin(), burstIds.end());
+  EXPECT_EQ(burstIds, (std::vector<int>{0, 1}));
+  EXPECT_TRUE(section(run.dumps.back(), "Effect")["ResourcesAnimtion"].empty());
+}
 }  // namespace

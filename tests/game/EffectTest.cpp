@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 #include "core/Config.h"
+#include "core/GameFlags.h"
 #include "core/Language.h"
 #include "core/Player.h"
 #include "core/ResourcesTools.h"
@@ -188,6 +189,15 @@ TEST_F(EffectTest, ABurstWithNothingToFlyGoesOnTheFirstFlightFrame) {
   }
   EXPECT_NEAR(framesUntilGone * kFrame, 0.8f, 2 * kFrame);
   EXPECT_TRUE(bursts().empty());
+}
+
+TEST_F(EffectTest, NoBurstBehindTheLoadingScreen) {
+  GameFlags::Loading = true;
+  effect().addResourcesAnimtion(2);
+  GameFlags::Loading = false;
+  EXPECT_TRUE(bursts().empty());
+  effect().addResourcesAnimtion(2);
+  EXPECT_EQ(bursts().size(), 1u);
 }
 
 TEST_F(EffectTest, SeveralBurstsFlyIndependently) {
