@@ -70,8 +70,15 @@ void step(Scene& scene, float seconds) {
   scene.frame();
 }
 
+// The camera's views (yaw, pitch, distance; the orthographic size follows the distance, as the camera
+// script sets it): the default one and the far side view, which takes in the most of the world.
+struct View {
+  float yaw, pitch, distance;
+};
+constexpr View kViews[] = {{45.0f, 40.0f, 10.0f}, {90.0f, 20.0f, 30.0f}};
+
 // The game's own layout: regions chained along x, sites at their region's left edge.
-void buildHeaviestWorld(Scene& scene) {
+void buildHeaviestWorld(Scene& scene, const View& view) {
   GameObject* container = scene.createObject("Region");
   GameObject* train = scene.createObject("Train");
   GameObject* target = scene.createObject("CameraTarget");
@@ -111,16 +118,26 @@ void buildHeaviestWorld(Scene& scene) {
     coin->setPosition(station + glm::vec3(i % 10 * 0.5f - 2.5f, i / 10 * 0.3f, (i * 7) % 5 * 0.4f - 1.0f));
   }
 
-  // The camera as the scene sets it up and the default view frames it.
+  // The main scene's own scenery: the sea under the camera target and the balloon.
+  Template mainScene = Resources::loadTemplate("Scenes/Main");
+  if (!mainScene) std::abort();
+  for (const char* path : {"Game/CameraTarget/Sea", "Balloon"})
+    if (const GameObject* part = mainScene->find(path)) scene.instantiate(*part, target);
+
+  // The camera as the scene sets it up, looking at the work between the two sites.
   GameObject* eye = scene.createObject("Main Camera");
   eye->setTag("MainCamera");
   auto* camera = eye->addComponent<Camera>();
   camera->orthographic = true;
-  camera->orthographicSize = 10.0f;
+  camera->orthographicSize = view.distance;
+  camera->nearClipPlane = -5.0f;
   camera->backgroundColor = {0.60f, 0.82f, 0.97f, 1.0f};
-  const glm::quat rotation = quatFromEuler({40.0f, 45.0f, 0.0f});
+  const glm::quat rotation = quatFromEuler({view.pitch, view.yaw, 0.0f});
   eye->setRotation(rotation);
-  eye->setPosition(finished->buildPosition() + rotation * glm::vec3(0, 0, -10.0f));
+  const glm::vec3 lookAt = view.distance > 10.0f ? (finished->buildPosition() + building->buildPosition()) * 0.5f
+                                                 : finished->buildPosition();
+  eye->setPosition(lookAt + rotation * glm::vec3(0, 0, -view.distance));
+  target->setPosition(lookAt);
 }
 
 double medianOf(std::vector<double> values) {
@@ -160,15 +177,16 @@ void BM_HeaviestWorldFrame(benchmark::State& state) {
   const double baseline = baselineMilliseconds();
   Scene& scene = Engine::instance().scene();
   Scene::setCurrent(&scene);
-  buildHeaviestWorld(scene);
+  buildHeaviestWorld(scene, kViews[state.range(0)]);
   frameTimes(10);
   std::vector<double> ms;
   const double cpuBefore = processCpuMilliseconds();
   for (auto _ : state) ms.push_back(window().drawAndFinish());
   const double cpuPerFrame = (processCpuMilliseconds() - cpuBefore) / static_cast<double>(ms.size());
   const Renderer::Stats stats = window().renderer().lastFrame();
-  // RENDER_BENCH_SCREENSHOT=file.png keeps a picture of the measured world.
-  if (const char* shot = std::getenv("RENDER_BENCH_SCREENSHOT")) window().saveScreenshot(shot);
+  // RENDER_BENCH_SCREENSHOT=file.png keeps a picture of each measured view as VIEW-file.png.
+  if (const char* shot = std::getenv("RENDER_BENCH_SCREENSHOT"))
+    window().saveScreenshot(std::to_string(state.range(0)) + "-" + shot);
   const double median = medianOf(ms);
   state.counters["fps"] = 1000.0 / median;
   state.counters["frame_ms"] = median;
@@ -183,7 +201,7 @@ void BM_HeaviestWorldFrame(benchmark::State& state) {
   state.counters["ratio"] = median / baseline;
   scene.clear();
 }
-BENCHMARK(BM_HeaviestWorldFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_HeaviestWorldFrame)->ArgName("view")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(120);
 }  // namespace
 
 int main(int argc, char** argv) {

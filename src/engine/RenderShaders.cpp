@@ -8,6 +8,8 @@
   "uniform vec3 uLightDir;\n"                                                                 \
   "uniform vec3 uCameraPos;\n"                                                                \
   "uniform vec2 uFog;\n"                                                                      \
+  "uniform vec4 uViewAxis;\n" /* forward, and 1 for an orthographic view */                  \
+  "vec3 viewRay(vec3 toPoint) { return uViewAxis.w > 0.5 ? uViewAxis.xyz : normalize(toPoint); }\n" \
   "vec3 skyColor(vec3 dir) {\n"                                                               \
   "  float h = dir.y;\n"                                                                      \
   "  vec3 c = h >= 0.0 ? mix(uSkyHorizon, uSkyZenith, sqrt(min(h, 1.0)))\n"                   \
@@ -46,11 +48,11 @@ uniform vec3 uAmbientGround;
 // Few varyings: the software rasteriser pays for each one on every pixel.
 out vec4 vLit;      // base colour under ambient light plus the emission; alpha
 out vec3 vSunlit;   // what the sun adds where it is not blocked
-out vec4 vFog;      // fog colour and amount
+out vec3 vFogColor;
+out vec3 vToPoint;  // from the eye: fog is measured per pixel, as one triangle may span the whole view
 out vec3 vShadow;   // position in the sun's depth map
 out vec4 vBevel;    // position across the face and the face's half size, in world units
 #if defined(KIND_WATER) || defined(KIND_METAL) || defined(KIND_GLASS)
-out vec3 vWorld;
 out vec3 vNormal;
 #endif
 void main() {
@@ -73,9 +75,8 @@ void main() {
   vLit = vec4(aColor.rgb * ambient + aEmission.rgb, aColor.a);
   vSunlit = aColor.rgb * uSunColor * wrap * wrap;
 #endif
-  vec3 toPoint = world.xyz - uCameraPos;
-  float d = length(toPoint);
-  vFog = vec4(skyColor(toPoint / max(d, 1e-4)), smoothstep(uFog.x, uFog.y, d));
+  vToPoint = world.xyz - uCameraPos;
+  vFogColor = skyColor(viewRay(vToPoint));
   // Pushed off the surface along its normal, so a face does not shadow itself.
   vShadow = (uLightViewProj * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz * 0.5 + 0.5;
   // The two box axes that run along this face.
@@ -86,7 +87,6 @@ void main() {
          : an.y > 0.5 ? vec4(scaled.xz, halfSize.xz) : vec4(scaled.xy, halfSize.xy);
   if (uBevel < 0.5) vBevel = vec4(0.0, 0.0, 1e4, 1e4);
 #if defined(KIND_WATER) || defined(KIND_METAL) || defined(KIND_GLASS)
-  vWorld = world.xyz;
   vNormal = n;
 #endif
   gl_Position = uViewProj * world;
@@ -101,11 +101,11 @@ uniform float uShadowTexel;
 uniform float uShadowOn;
 in vec4 vLit;
 in vec3 vSunlit;
-in vec4 vFog;
+in vec3 vFogColor;
+in vec3 vToPoint;
 in vec3 vShadow;
 in vec4 vBevel;
 #if defined(KIND_WATER) || defined(KIND_METAL) || defined(KIND_GLASS)
-in vec3 vWorld;
 in vec3 vNormal;
 #endif
 out vec4 fragColor;
@@ -134,11 +134,11 @@ void main() {
   vec3 color = vLit.rgb + vSunlit * mix(0.3, 1.0, sun);
 #if defined(KIND_WATER) || defined(KIND_METAL) || defined(KIND_GLASS)
   vec3 n = normalize(vNormal);
-  vec3 v = normalize(uCameraPos - vWorld);
+  vec3 v = -viewRay(vToPoint);
 #ifdef KIND_WATER
   if (n.y > 0.5) {
     // Small moving ripples on the surface.
-    vec2 p = vWorld.xz;
+    vec2 p = (vToPoint + uCameraPos).xz;
     float dx = 0.10 * cos(p.x * 2.3 + uTime * 1.9) + 0.06 * cos((p.x + p.y) * 3.7 + uTime * 2.6);
     float dz = 0.10 * cos(p.y * 2.1 - uTime * 1.6) + 0.06 * cos((p.x - p.y) * 3.1 + uTime * 2.2);
     n = normalize(vec3(dx, 1.0, dz));
@@ -149,7 +149,9 @@ void main() {
   fresnel *= fresnel;
   vec3 sky = skyColor(reflect(-v, n));
 #ifdef KIND_WATER
-  color = mix(color, sky, 0.2 + 0.5 * fresnel) + uSunColor * glint(nh) * 1.2 * sun;
+  // Water takes less of the sun than solid ground and more of the sky towards the horizon.
+  color = mix(vLit.rgb * 0.9 + vSunlit * 0.4 * mix(0.3, 1.0, sun), sky, 0.1 + 0.45 * fresnel) +
+          uSunColor * glint(nh) * 1.2 * sun;
 #endif
 #ifdef KIND_METAL
   color = mix(color, sky * vLit.rgb * 1.6, 0.3 + 0.4 * fresnel) + uSunColor * glint(nh) * 0.7 * sun;
@@ -162,7 +164,7 @@ void main() {
   // Box edges: a thin darker band where two faces meet, so stacked blocks read apart.
   vec2 edge = vBevel.zw - abs(vBevel.xy);
   color *= 1.0 - 0.22 * (1.0 - smoothstep(0.015, 0.07, min(edge.x, edge.y)));
-  color = mix(color, vFog.rgb, vFog.a);
+  color = mix(color, vFogColor, smoothstep(uFog.x, uFog.y, length(vToPoint)));
   fragColor = vec4(color * alpha, alpha);
 }
 )";
@@ -204,7 +206,7 @@ void main() {
 const char* const kSkyFragment = TRACKFALL_ATMOSPHERE R"(
 in vec3 vDirection;
 out vec4 fragColor;
-void main() { fragColor = vec4(skyColor(normalize(vDirection)), 1.0); }
+void main() { fragColor = vec4(skyColor(viewRay(vDirection)), 1.0); }
 )";
 
 const char* const kBillboardVertex = TRACKFALL_ATMOSPHERE R"(
@@ -228,7 +230,7 @@ void main() {
   vLook = aParams.x;
   vec3 toPoint = world - uCameraPos;
   float d = length(toPoint);
-  vFog = vec4(skyColor(toPoint / max(d, 1e-4)), smoothstep(uFog.x, uFog.y, d));
+  vFog = vec4(skyColor(viewRay(toPoint)), smoothstep(uFog.x, uFog.y, d));
   gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";

@@ -27,9 +27,11 @@ constexpr GLuint kInstanceFirstAttribute = 2;
 glm::mat4 drawingProjection(const Camera& camera, float aspect, float farLimit) {
   const float far = std::min(camera.farClipPlane, farLimit);
   if (camera.orthographic) {
+    // Drawn from well behind the eye: a low view would otherwise cut the ground off at the screen's lower
+    // edge, where the view's rays start below it.
     const float halfHeight = camera.orthographicSize, halfWidth = halfHeight * aspect;
-    return glm::orthoLH_NO(-halfWidth, halfWidth, -halfHeight, halfHeight, camera.nearClipPlane,
-                           std::max(far, camera.nearClipPlane + 1.0f));
+    const float near = std::min(camera.nearClipPlane, -4.0f * camera.orthographicSize);
+    return glm::orthoLH_NO(-halfWidth, halfWidth, -halfHeight, halfHeight, near, std::max(far, near + 1.0f));
   }
   const float near = std::max(camera.nearClipPlane, 0.05f);
   return glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, near, std::max(far, near + 1.0f));
@@ -361,6 +363,9 @@ void Renderer::setAtmosphere(Shader& shader, const Camera& camera, const glm::ve
   setVec3(shader, "uLightDir", glm::normalize(mLighting.towardsSun));
   setVec3(shader, "uCameraPos", eye);
   glUniform2f(shader.uniform("uFog"), mLighting.fogStart, mLighting.fogEnd);
+  // An orthographic view looks along one direction everywhere, so its sky and fog are one colour.
+  const glm::vec3 forward = camera.gameObject()->forward();
+  glUniform4f(shader.uniform("uViewAxis"), forward.x, forward.y, forward.z, camera.orthographic ? 1.0f : 0.0f);
 }
 
 void Renderer::drawSky(const Camera& camera, const glm::mat4& inverseViewProj, const glm::vec3& eye) {
