@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     if (scriptDone && !engine.backend().hasWindow()) break;
     if (options->maxFrames >= 0 && frames >= options->maxFrames) break;
   }
+  AudioDevice::instance().close();
   PrefStore::instance().close();
   Log::closeFile();
   return exitCode >= 0 ? exitCode : engine.exitCode();

@@ -14,6 +14,7 @@ AudioDevice& AudioDevice::instance() {
 
 bool AudioDevice::open() {
   if (isOpen()) return true;
+  if (mClosed) return false;
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) {
     Log::write("AudioDevice: no sound device; playing silently");
@@ -34,11 +35,14 @@ bool AudioDevice::open() {
 
 void AudioDevice::close() {
   if (!mContext) return;
+  if (!mBuffers.empty()) alDeleteBuffers(static_cast<ALsizei>(mBuffers.size()), mBuffers.data());
+  mBuffers.clear();
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(static_cast<ALCcontext*>(mContext));
   alcCloseDevice(static_cast<ALCdevice*>(mDevice));
   mContext = nullptr;
   mDevice = nullptr;
+  mClosed = true;
 }
 
 unsigned AudioDevice::bufferFor(const AudioClip& clip) {
@@ -55,5 +59,6 @@ unsigned AudioDevice::bufferFor(const AudioClip& clip) {
     return 0;
   }
   clip.buffer = buffer;
+  mBuffers.push_back(buffer);
   return buffer;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 
 struct AudioClip;
 
@@ -8,7 +9,8 @@ class AudioDevice {
  public:
   static AudioDevice& instance();
 
-  // Opens the default output device; false, with one log line, when there is none.
+  // Opens the default output device; false, with one log line, when there is none. Once closed (at the
+  // end of the run) the device stays closed: the clips' buffers went with it.
   bool open();
   void close();
   bool isOpen() const { return mContext != nullptr; }
@@ -20,4 +22,6 @@ class AudioDevice {
   AudioDevice() = default;
   void* mDevice = nullptr;
   void* mContext = nullptr;
+  bool mClosed = false;
+  std::vector<unsigned> mBuffers;
 };

@@ -53,7 +53,7 @@ void AudioSource::setClip(std::shared_ptr<const AudioClip> clip) {
 
 void AudioSource::setLoop(bool loop) {
   mLoop = loop;
-  if (mVoice) alSourcei(mVoice, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  if (voiceLive()) alSourcei(mVoice, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
 void AudioSource::setVolume(float volume) {
@@ -64,7 +64,7 @@ void AudioSource::setVolume(float volume) {
 void AudioSource::setPitch(float pitch) {
   mPitch = std::max(0.0f, pitch);
   // OpenAL takes no zero pitch; a source at pitch 0 holds still in game time and goes quiet.
-  if (mVoice) alSourcef(mVoice, AL_PITCH, std::max(mPitch, 0.01f));
+  if (voiceLive()) alSourcef(mVoice, AL_PITCH, std::max(mPitch, 0.01f));
   applyGain();
 }
 
@@ -74,7 +74,7 @@ void AudioSource::setMute(bool mute) {
 }
 
 void AudioSource::applyGain() {
-  if (mVoice) alSourcef(mVoice, AL_GAIN, (mMute || mPitch <= 0.0f) ? 0.0f : mVolume);
+  if (voiceLive()) alSourcef(mVoice, AL_GAIN, (mMute || mPitch <= 0.0f) ? 0.0f : mVolume);
 }
 
 void AudioSource::play() {
@@ -117,9 +117,14 @@ void AudioSource::advance(float seconds) {
   }
 }
 
+bool AudioSource::voiceLive() const { return mVoice && AudioDevice::instance().isOpen(); }
+
 void AudioSource::releaseVoice() {
   if (!mVoice) return;
-  alSourceStop(mVoice);
-  alDeleteSources(1, &mVoice);
+  // A closed device took its voices with it.
+  if (AudioDevice::instance().isOpen()) {
+    alSourceStop(mVoice);
+    alDeleteSources(1, &mVoice);
+  }
   mVoice = 0;
 }

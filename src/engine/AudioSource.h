@@ -42,6 +42,7 @@ class AudioSource : public ComponentOf<AudioSource> {
   void advance(float seconds);
 
  private:
+  bool voiceLive() const;
   void releaseVoice();
   void applyGain();
 

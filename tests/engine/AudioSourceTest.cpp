@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/Assets.h"
+#include "engine/AudioDevice.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -80,6 +81,36 @@ TEST(AudioSourceTest, WithoutAClipNothingPlays) {
   EXPECT_EQ(source.clip(), nullptr);
   EXPECT_EQ(source.volume(), 1.0f);
   EXPECT_EQ(source.pitch(), 0.0f);
+}
+
+// Through OpenAL Soft (its null device under ctest): the clip goes to the device and the voice follows
+// the source's settings; the playing time is still the source's own.
+TEST(AudioSourceTest, ADeviceTakesTheSameSources) {
+  if (!AudioDevice::instance().open()) GTEST_SKIP() << "no OpenAL device (set ALSOFT_DRIVERS=null)";
+  auto clip = clipOf(0.5);
+  EXPECT_NE(AudioDevice::instance().bufferFor(*clip), 0u);
+  EXPECT_EQ(AudioDevice::instance().bufferFor(*clip), clip->buffer);  // uploaded once
+  AudioSource source;
+  source.setClip(clip);
+  source.setVolume(0.5f);
+  source.setPitch(2.0f);
+  source.play();
+  source.setMute(true);
+  source.setLoop(false);
+  EXPECT_EQ(framesUntilStopped(source), 8);
+  source.play();
+  source.stop();
+  EXPECT_FALSE(source.isPlaying());
+  AudioSource empty;  // a clip without samples never reaches the device
+  empty.setClip(clipOf(0.0));
+  empty.play();
+  EXPECT_FALSE(empty.isPlaying());
+
+  // Closing the device (the end of a run) leaves playing sources to finish silently, once and for all.
+  source.play();
+  AudioDevice::instance().close();
+  EXPECT_FALSE(AudioDevice::instance().open());
+  EXPECT_EQ(framesUntilStopped(source), 8);
 }
 
 TEST(AudioSourceTest, PlayOnAwakeAndTheFrameClock) {
