@@ -24,6 +24,8 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiRenderer.h"
 
+#include <SDL_video.h>
+
 namespace {
 GameObject* findWidget(const std::string& path) {
   if (GameObject* found = Scene::current().find(path)) return found;
@@ -64,8 +66,15 @@ std::string press(const std::vector<std::string>& args) {
 
 void drawCanvases(int width, int height) {
   static std::unique_ptr<UiRenderer> renderer;
+  static void* rendererContext = nullptr;
   static UiDrawList list;
-  if (!renderer) renderer = std::make_unique<UiRenderer>();
+  // A new GL context (a window made again) needs its own buffers, textures and shaders.
+  void* context = SDL_GL_GetCurrentContext();
+  if (renderer && context != rendererContext) renderer->abandon();
+  if (!renderer || context != rendererContext) {
+    renderer = std::make_unique<UiRenderer>();
+    rendererContext = context;
+  }
   EventSystem::layoutCanvases();
   list.build(Canvas::all());
   renderer->render(list, width, height);

@@ -167,6 +167,13 @@ UiRenderer::~UiRenderer() {
   if (mProgram) glDeleteProgram(mProgram);
 }
 
+void UiRenderer::abandon() {
+  mSprites.clear();
+  mFonts.clear();
+  mProgram = mVertexArray = mVertexBuffer = mIndexBuffer = mWhite = 0;
+  mIndexQuads = 0;
+}
+
 unsigned UiRenderer::textureFor(const UiTexture& texture) {
   if (texture.font) {
     FontTexture& entry = mFonts[texture.font];

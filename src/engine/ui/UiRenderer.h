@@ -16,6 +16,8 @@ class UiRenderer {
   UiRenderer& operator=(const UiRenderer&) = delete;
 
   bool ready() const { return mProgram != 0; }
+  // The context its GL objects lived in is gone: forget them without deleting anything.
+  void abandon();
   void render(const UiDrawList& list, int width, int height);
   int lastDrawCalls() const { return mDrawCalls; }
 
