@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <nlohmann/json.hpp>
 
 #include "core/Config.h"
@@ -48,17 +47,6 @@ std::string oneDecimal(double value) {
 std::string increment(const std::string& now, double increase, const std::string& shownIncrease) {
   if (increase == 0.0) return now;
   return now + " + <color=#FFABABFF>" + shownIncrease + "</color>";
-}
-
-// The catalogue key of a sprite path for the state dump; a sprite set by the scene itself keeps its path.
-std::string spriteKey(const std::string& path) {
-  static const std::map<std::string, std::string> byPath = [] {
-    std::map<std::string, std::string> reverse;
-    for (const auto& [key, path] : ResourcesTools::spritePaths()) reverse.emplace(path, key);
-    return reverse;
-  }();
-  const auto found = byPath.find(path);
-  return found == byPath.end() ? path : found->second;
 }
 
 void playSound(const char* name) { AudioSourceManager::getInstance()->playSound(name); }
@@ -438,8 +426,6 @@ void MainMenu::closeSpeedUp() {
 
 nlohmann::json MainMenu::dumpState() const {
   nlohmann::json state = mTransformDictionary.dump();
-  for (auto& [key, entry] : state.items())
-    if (entry.contains("sprite")) entry["sprite"] = spriteKey(entry["sprite"].get<std::string>());
   state["mBuildListInteractable"] = mBuildListInteractable;
   state["mUpgradeButtonInteractable"] = mUpgradeButtonInteractable;
   state["mQuickUpgradeBuildId"] = mQuickUpgradeBuildId;
