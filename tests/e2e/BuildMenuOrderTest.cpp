@@ -41,7 +41,7 @@ TestSupport::RunResult play(const std::string& script) {
 const std::string kOpenMenu = "seconds 2\npress Main/Bottom/BuildMenu\nframes 4\n";
 
 TEST(BuildMenuOrderTest, AnOrderQueuesTheBuildingAndItsIconFillsTheSlotOnlyWhenItLands) {
-  // A press is a click two frames later; the icon then needs about a quarter of a second to the queue.
+  // A press becomes a click within four frames; the icon then needs about a quarter of a second to the queue.
   const auto run = play(kOpenMenu + "dump\n" + pressRow(1) + "frames 4\ndump\nframes 2\ndump\nseconds 2\ndump\n" +
                         pressRow(1) + "frames 4\ndump\nseconds 2\ndump\n");
   ASSERT_EQ(run.dumps.size(), 6u) << run.output;
