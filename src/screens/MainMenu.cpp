@@ -20,6 +20,7 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -229,6 +230,16 @@ void MainMenu::setGold(double quantity) {
   }
   mShowGold = quantity;
   mDGold = quantity - mNowGold;
+}
+
+glm::vec3 MainMenu::getTopGoldPosition() const {
+  const GameObject* icon = mTransformDictionary.has("GoldIcon") ? mTransformDictionary.node("GoldIcon") : nullptr;
+  const RectTransform* rect = icon ? icon->getComponent<RectTransform>() : nullptr;
+  if (!rect || !icon->activeInHierarchy()) return mGoldUpMovePoint;
+  glm::vec3 corners[4];
+  rect->worldCorners(corners);
+  const glm::vec2 screen = Canvas::worldToScreenPoint((corners[0] + corners[2]) * 0.5f);
+  return {screen.x, screen.y, 0.0f};
 }
 
 void MainMenu::showGold() { mTransformDictionary.setText("Gold", formatAmount(mNowGold)); }

@@ -41,7 +41,9 @@ class MainMenu {
   // Quick-build slot index + 1; -1 hides it.
   void setBuildList(int32_t index, int32_t buildId, bool active);
   void setGoldUpMovePoint(const glm::vec3& point) { mGoldUpMovePoint = point; }
-  glm::vec3 getTopGoldPosition() const { return mGoldUpMovePoint; }
+  // The gold counter's icon where it is drawn now, so coins find it at any window size; the point set
+  // at start when the icon is not on screen.
+  glm::vec3 getTopGoldPosition() const;
   // The intro, when the loading screen closes.
   void play();
   // Every frame while the game is not loading.

@@ -15,7 +15,9 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/Animator.h"
+#include "engine/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiModule.h"
@@ -266,3 +268,19 @@ TEST_F(MainMenuTest, QuickUpgradeButtonFollowsTheGold) {
   EXPECT_EQ(clicks, (std::vector<Click>{{"Main", "UpgradeButton", id}}));
 }
 }  // namespace
+
+// Coins fly to the gold icon wherever the window puts it, not to a point fixed for one window size.
+TEST_F(MainMenuTest, CoinTargetFollowsTheGoldIconAtEveryWindowSize) {
+  const glm::ivec2 sizes[] = {{540, 960}, {1080, 1920}, {720, 1280}};
+  for (const auto& size : sizes) {
+    Screen::setSize(size.x, size.y);
+    for (Canvas* canvas : Canvas::all()) canvas->layout();
+    const glm::vec3 target = menu().getTopGoldPosition();
+    // The icon sits in the top-left corner of the HUD.
+    EXPECT_GT(target.x, 0.0f) << size.x;
+    EXPECT_LT(target.x / size.x, 0.2f) << size.x;
+    EXPECT_GT(target.y / size.y, 0.85f) << size.y;
+    EXPECT_LT(target.y, static_cast<float>(size.y)) << size.y;
+  }
+  Screen::setSize(540, 960);
+}
