@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "GameDataTest.h"
 #include "TestSupport.h"
 #include "core/Config.h"
 #include "core/Game.h"
@@ -38,24 +39,16 @@ std::string smallTables() {
   return document;
 }
 
-class BuildMenuTest : public ::testing::Test {
+class BuildMenuTest : public GameDataTest {
  protected:
   void SetUp() override {
     TestSupport::resetEngine();
     UiModule::registerComponents();
-    previousRoot = Resources::root();
     std::ofstream(assets.path() / "BuildData.txt") << smallTables();
     std::ofstream(assets.path() / "Global.json") << R"({"build_bonus_rate": 1.05, "build_time": 60})";
     for (const char* folder : {"Prefabs", "Images", "Languages", "Audio", "Fonts"})
       fs::create_directory_symlink(fs::path(TRACKFALL_ASSET_DIR) / folder, assets.path() / folder);
-    Resources::setRoot(assets.path().string());
-    ResourcesTools::clearCache();
-    ASSERT_TRUE(Config::getInstance().load()) << Config::getInstance().loadError();
-    ASSERT_TRUE(Language::getInstance().load("en")) << Language::getInstance().loadError();
-    PrefStore::instance().deleteAll();
-    player().reset();
-    player().init();
-    GameFlags::Loading = false;
+    ASSERT_NO_FATAL_FAILURE(loadGameData(assets.path().string()));
     AudioSourceManager::getInstance()->setSoundMute(false);
     Game::onButtonClick = [this](const std::string& menu, const std::string& name, int32_t index) {
       clicks.emplace_back(menu, name, index);
@@ -64,13 +57,7 @@ class BuildMenuTest : public ::testing::Test {
   void TearDown() override {
     Game::onButtonClick = nullptr;
     GameFlags::DEMO = true;
-    TestSupport::resetEngine();
-    player().reset();
-    Config::getInstance().reset();
-    Language::getInstance().reset();
-    PrefStore::instance().deleteAll();
-    ResourcesTools::clearCache();
-    Resources::setRoot(previousRoot);
+    GameDataTest::TearDown();
   }
 
   static Player& player() { return Player::getInstance(); }
@@ -111,7 +98,6 @@ class BuildMenuTest : public ::testing::Test {
   }
 
   TestSupport::TempDir assets;
-  std::string previousRoot;
   std::vector<Click> clicks;
 };
 

@@ -13,32 +13,15 @@
 #include "engine/Engine.h"
 #include "engine/PrefStore.h"
 #include "engine/Resources.h"
+#include "GameDataTest.h"
 
 namespace {
 // Game's dispatch on its own: the packaged tables, a new player, no scene.
-class ButtonDispatchTest : public ::testing::Test {
+class ButtonDispatchTest : public GameDataTest {
  protected:
   void SetUp() override {
     TestSupport::resetEngine();
-    previousRoot = Resources::root();
-    Resources::setRoot(TRACKFALL_ASSET_DIR);
-    ResourcesTools::clearCache();
-    ASSERT_TRUE(Config::getInstance().load()) << Config::getInstance().loadError();
-    ASSERT_TRUE(Language::getInstance().load("en")) << Language::getInstance().loadError();
-    PrefStore::instance().deleteAll();
-    player().reset();
-    player().init();
-    GameFlags::Loading = false;
-  }
-  void TearDown() override {
-    GameFlags::Loading = false;
-    TestSupport::resetEngine();
-    player().reset();
-    Config::getInstance().reset();
-    Language::getInstance().reset();
-    PrefStore::instance().deleteAll();
-    ResourcesTools::clearCache();
-    Resources::setRoot(previousRoot);
+    ASSERT_NO_FATAL_FAILURE(loadGameData());
   }
   static Player& player() { return Player::getInstance(); }
   // Presses, with the log lines they wrote.
@@ -56,7 +39,6 @@ class ButtonDispatchTest : public ::testing::Test {
   }
 
   Game game;
-  std::string previousRoot;
 };
 
 TEST_F(ButtonDispatchTest, PressesDuringLoadingAreDropped) {

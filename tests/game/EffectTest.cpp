@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "GameDataTest.h"
 #include "TestSupport.h"
 #include "core/Config.h"
 #include "core/GameFlags.h"
@@ -210,20 +211,13 @@ TEST_F(EffectTest, SeveralBurstsFlyIndependently) {
 }
 
 // The whole canvas of the game, and the player's state behind the main screen.
-class QueueIconTest : public ::testing::Test {
+class QueueIconTest : public GameDataTest {
  protected:
   void SetUp() override {
     TestSupport::resetEngine();
-    previousRoot = Resources::root();
-    Resources::setRoot(TRACKFALL_ASSET_DIR);
-    ResourcesTools::clearCache();
     Screen::setSize(540, 960);
     UiModule::install();
-    ASSERT_TRUE(Config::getInstance().load()) << Config::getInstance().loadError();
-    ASSERT_TRUE(Language::getInstance().load("en"));
-    PrefStore::instance().deleteAll();
-    Player::getInstance().reset();
-    Player::getInstance().init();
+    ASSERT_NO_FATAL_FAILURE(loadGameData());
     Template scene = Resources::loadTemplate("Scenes/Canvas");
     ASSERT_TRUE(scene);
     canvas = Engine::instance().scene().instantiate(*scene);
@@ -235,12 +229,7 @@ class QueueIconTest : public ::testing::Test {
   void TearDown() override {
     TestSupport::resetEngine();
     EventSystem::instance().reset();
-    Player::getInstance().reset();
-    PrefStore::instance().deleteAll();
-    Config::getInstance().reset();
-    Language::getInstance().reset();
-    ResourcesTools::clearCache();
-    Resources::setRoot(previousRoot);
+    GameDataTest::TearDown();
   }
   static void frames(int count) {
     for (int i = 0; i < count; ++i) Engine::instance().step();
@@ -271,7 +260,6 @@ class QueueIconTest : public ::testing::Test {
   }
 
   GameObject* canvas = nullptr;
-  std::string previousRoot;
 };
 
 TEST_F(QueueIconTest, TheIconFliesFromItsSlotAndFillsTheQueueOnlyWhenItLands) {

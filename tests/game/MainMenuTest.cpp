@@ -4,6 +4,7 @@
 #include <tuple>
 #include <vector>
 
+#include "GameDataTest.h"
 #include "TestSupport.h"
 #include "core/Config.h"
 #include "core/Game.h"
@@ -28,20 +29,12 @@ namespace {
 using Click = std::tuple<std::string, std::string, int32_t>;
 
 // The packaged canvas and tables, a new player, and every press recorded instead of dispatched.
-class MainMenuTest : public ::testing::Test {
+class MainMenuTest : public GameDataTest {
  protected:
   void SetUp() override {
     TestSupport::resetEngine();
     UiModule::registerComponents();
-    previousRoot = Resources::root();
-    Resources::setRoot(TRACKFALL_ASSET_DIR);
-    ResourcesTools::clearCache();
-    ASSERT_TRUE(Config::getInstance().load()) << Config::getInstance().loadError();
-    ASSERT_TRUE(Language::getInstance().load("en")) << Language::getInstance().loadError();
-    PrefStore::instance().deleteAll();
-    player().reset();
-    player().init();
-    GameFlags::Loading = false;
+    ASSERT_NO_FATAL_FAILURE(loadGameData());
     AudioSourceManager::getInstance()->setSoundMute(false);
     Game::onButtonClick = [this](const std::string& menu, const std::string& name, int32_t index) {
       clicks.emplace_back(menu, name, index);
@@ -53,13 +46,7 @@ class MainMenuTest : public ::testing::Test {
   }
   void TearDown() override {
     Game::onButtonClick = nullptr;
-    TestSupport::resetEngine();
-    player().reset();
-    Config::getInstance().reset();
-    Language::getInstance().reset();
-    PrefStore::instance().deleteAll();
-    ResourcesTools::clearCache();
-    Resources::setRoot(previousRoot);
+    GameDataTest::TearDown();
   }
 
   static Player& player() { return Player::getInstance(); }
@@ -87,7 +74,6 @@ class MainMenuTest : public ::testing::Test {
     return names;
   }
 
-  std::string previousRoot;
   std::vector<Click> clicks;
 };
 
