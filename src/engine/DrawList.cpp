@@ -13,6 +13,7 @@
 
 namespace {
 constexpr int kOpaqueSlots = kMeshShapeCount * kMaterialKindCount;
+constexpr float kSmallestCaster = 0.12f;  // bounding radius, world units
 
 int slotOf(MeshShape shape, MaterialKind kind, bool transparent) {
   return (transparent ? kOpaqueSlots : 0) + static_cast<int>(kind) * kMeshShapeCount + static_cast<int>(shape);
@@ -56,13 +57,15 @@ void DrawList::gather(const Scene& scene, const Font& font) {
     mHighY = mMeshes.empty() ? g.centre.y + reach : std::max(mHighY, g.centre.y + reach);
     const bool transparent = material.isTransparent();
     g.key = slotOf(renderer->shape(), material.kind(), transparent);
-    g.casts = renderer->castShadows() && !transparent;
+    // Small details (knobs, dots, hands) cast shadows no one could make out.
+    g.casts = renderer->castShadows() && !transparent && g.radius >= kSmallestCaster;
     if (renderer->shape() == MeshShape::Cube || renderer->shape() == MeshShape::Slab) {
+      // Slabs are boxes too: the model takes their height, and one set of unit faces draws both.
       g.box = true;
-      g.halfExtent = halfExtent;
+      g.instance.model = glm::scale(g.instance.model, halfExtent * 2.0f);
+      g.key = slotOf(MeshShape::Cube, material.kind(), transparent);
       HiddenFaces::Box box;
       box.model = g.instance.model;
-      box.halfExtent = halfExtent;
       box.opaque = !transparent;
       mBoxes.push_back(box);
       mBoxOwners.push_back(mMeshes.size());
@@ -70,8 +73,7 @@ void DrawList::gather(const Scene& scene, const Font& font) {
     mMeshes.push_back(g);
   }
   HiddenFaces::compute(mBoxes);
-  for (size_t i = 0; i < mBoxes.size(); ++i)
-    mMeshes[mBoxOwners[i]].instance.emission.w = static_cast<float>(mBoxes[i].hiddenMask);
+  for (size_t i = 0; i < mBoxes.size(); ++i) mMeshes[mBoxOwners[i]].hidden = mBoxes[i].hiddenMask;
   for (const ParticleSystem* system : RenderRegistry<ParticleSystem>::items()) {
     if (!inScene(*system, scene)) continue;
     const ParticleLook look = system->look();
@@ -86,6 +88,7 @@ void DrawList::gather(const Scene& scene, const Font& font) {
         g.radius = p.size;
         g.key = slotOf(MeshShape::Cube, MaterialKind::Default, false);
         g.casts = true;
+        g.box = true;
         mMeshes.push_back(g);
       } else {
         const float lookIndex = look == ParticleLook::Puff ? 0.0f : look == ParticleLook::Droplet ? 1.0f : 2.0f;
@@ -112,29 +115,29 @@ void DrawList::gather(const Scene& scene, const Font& font) {
   }
 }
 
-bool DrawList::showsAFace(const Gathered& g, const Viewpoint& from) const {
-  const auto hidden = static_cast<std::uint32_t>(g.instance.emission.w);
-  if (!g.box || hidden == 0) return true;
-  for (int face = 0; face < 6; ++face) {
-    if (hidden & (1u << face)) continue;
-    const int axis = face / 2;
-    const float side = face % 2 ? -1.0f : 1.0f;
-    const glm::vec3 out = glm::vec3(g.instance.model[axis]) * side;
-    const glm::vec3 towards = from.directional ? from.towardsViewer : from.eye - (g.centre + out * g.halfExtent[axis]);
-    if (glm::dot(out, towards) > 0.0f) return true;
-  }
-  return false;
+bool DrawList::facesViewer(const Gathered& g, int face, const Viewpoint& from) const {
+  if (g.hidden & (1u << face)) return false;
+  const int axis = face / 2;
+  const glm::vec3 out = glm::vec3(g.instance.model[axis]) * (face % 2 ? -0.5f : 0.5f);
+  const glm::vec3 towards = from.directional ? from.towardsViewer : from.eye - (g.centre + out);
+  return glm::dot(out, towards) > 0.0f;
 }
 
 void DrawList::batch(const Frustum& frustum, const Viewpoint& from, bool castersOnly,
                      std::vector<MeshBatch>& out) const {
-  const glm::vec3 eye = from.eye;
+  const glm::vec3& eye = from.eye;
   for (auto& slot : mSlots) slot.clear();
   for (const Gathered& g : mMeshes) {
     if (castersOnly && !g.casts) continue;
     if (!frustum.intersectsSphere(g.centre, g.radius)) continue;
-    if (!showsAFace(g, from)) continue;
-    mSlots[g.key].push_back(&g);
+    // Sorted by the far side: a sea under the world comes after the world.
+    const float depth = castersOnly ? 0.0f : glm::distance(g.centre, eye) + (g.key < kOpaqueSlots ? g.radius : 0.0f);
+    if (!g.box) {
+      mSlots[g.key].push_back({&g, -1, depth});
+      continue;
+    }
+    for (int face = 0; face < 6; ++face)
+      if (facesViewer(g, face, from)) mSlots[g.key].push_back({&g, face, depth});
   }
   size_t used = 0;
   for (int key = 0; key < static_cast<int>(mSlots.size()); ++key) {
@@ -143,9 +146,8 @@ void DrawList::batch(const Frustum& frustum, const Viewpoint& from, bool casters
     const bool transparent = key >= kOpaqueSlots;
     // Opaque near to far, so the depth test spares hidden pixels; blended far to near.
     if (!castersOnly)
-      std::sort(slot.begin(), slot.end(), [&](const Gathered* a, const Gathered* b) {
-        const glm::vec3 da = a->centre - eye, db = b->centre - eye;
-        return transparent ? glm::dot(da, da) > glm::dot(db, db) : glm::dot(da, da) < glm::dot(db, db);
+      std::stable_sort(slot.begin(), slot.end(), [&](const Drawn& a, const Drawn& b) {
+        return transparent ? a.depth > b.depth : a.depth < b.depth;
       });
     if (used == out.size()) out.emplace_back();
     MeshBatch& batch = out[used++];
@@ -153,8 +155,12 @@ void DrawList::batch(const Frustum& frustum, const Viewpoint& from, bool casters
     batch.shape = static_cast<MeshShape>(local % kMeshShapeCount);
     batch.kind = static_cast<MaterialKind>(local / kMeshShapeCount);
     batch.transparent = transparent;
+    batch.boxFaces = batch.shape == MeshShape::Cube;
     batch.instances.clear();
-    for (const Gathered* g : slot) batch.instances.push_back(g->instance);
+    for (const Drawn& d : slot) {
+      batch.instances.push_back(d.item->instance);
+      if (d.face >= 0) batch.instances.back().emission.w = static_cast<float>(d.face);
+    }
   }
   out.resize(used);
 }

@@ -15,7 +15,7 @@ class Font;
 struct MeshInstance {
   glm::mat4 model{1.0f};
   glm::vec4 color{1.0f};
-  glm::vec4 emission{0.0f};  // rgb; w holds the mask of hidden box faces (HiddenFaces)
+  glm::vec4 emission{0.0f};  // rgb; w: the face of a box-face instance (0..5: +x, -x, +y, -y, +z, -z)
 };
 
 // A camera-facing particle quad.
@@ -32,11 +32,14 @@ struct TextVertex {
   glm::vec4 outline{0.0f};
 };
 
-// All instances of one mesh shape and material kind, drawn with one call.
+// All instances of one mesh shape and material kind, drawn with one call. Boxes (cubes and slabs) are
+// drawn face by face: each instance is one face of a unit box worth drawing, so covered faces and faces
+// turned away cost nothing at all.
 struct MeshBatch {
   MeshShape shape = MeshShape::Cube;
   MaterialKind kind = MaterialKind::Default;
   bool transparent = false;
+  bool boxFaces = false;
   std::vector<MeshInstance> instances;
 };
 
@@ -55,7 +58,7 @@ class DrawList {
 
   // The gathered meshes whose bounds touch the frustum, batched: opaque batches first (instances near to
   // far from the eye), then the transparent ones (far to near). Casters only: opaque shadow casters.
-  // Boxes with no uncovered face turned towards the viewpoint are left out.
+  // Of boxes only the uncovered faces turned towards the viewpoint are drawn.
   void batch(const Frustum& frustum, const Viewpoint& from, bool castersOnly, std::vector<MeshBatch>& out) const;
 
   const std::vector<BillboardInstance>& billboards() const { return mBillboards; }
@@ -70,20 +73,25 @@ class DrawList {
 
  private:
   struct Gathered {
-    MeshInstance instance;
+    MeshInstance instance;  // boxes: the model of the unit box they fill
     glm::vec3 centre;
     float radius;
     int key;
     bool casts;
     bool box = false;
-    glm::vec3 halfExtent{0.5f};
+    std::uint32_t hidden = 0;  // box faces another box covers
   };
-  bool showsAFace(const Gathered& g, const Viewpoint& from) const;
+  struct Drawn {
+    const Gathered* item;
+    int face;     // -1 for a whole mesh
+    float depth;  // sort key
+  };
+  bool facesViewer(const Gathered& g, int face, const Viewpoint& from) const;
   std::vector<Gathered> mMeshes;
   std::vector<BillboardInstance> mBillboards;
   std::vector<TextVertex> mText;
   std::vector<HiddenFaces::Box> mBoxes;
   std::vector<size_t> mBoxOwners;  // index in mMeshes of each box
   float mLowY = 0.0f, mHighY = 0.0f;
-  mutable std::array<std::vector<const Gathered*>, kMeshShapeCount * kMaterialKindCount * 2> mSlots;
+  mutable std::array<std::vector<Drawn>, kMeshShapeCount * kMaterialKindCount * 2> mSlots;
 };

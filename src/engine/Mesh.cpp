@@ -99,6 +99,22 @@ void buildSphere(MeshBuilder& builder, int rings, int segments) {
     }
 }
 
+void buildGrid(MeshBuilder& builder, int cells) {
+  const glm::vec3 up(0.0f, 1.0f, 0.0f);
+  std::vector<std::uint16_t> grid;
+  for (int row = 0; row <= cells; ++row)
+    for (int col = 0; col <= cells; ++col)
+      grid.push_back(builder.vertex({static_cast<float>(col) / cells - 0.5f, 0.0f, static_cast<float>(row) / cells - 0.5f}, up));
+  const int stride = cells + 1;
+  for (int row = 0; row < cells; ++row)
+    for (int col = 0; col < cells; ++col) {
+      const auto a = grid[row * stride + col], b = grid[row * stride + col + 1];
+      const auto c = grid[(row + 1) * stride + col + 1], d = grid[(row + 1) * stride + col];
+      builder.triangle(a, b, c, up);
+      builder.triangle(a, c, d, up);
+    }
+}
+
 void buildWedge(MeshBuilder& builder) {
   // Ridge along x at the top centre; eaves along the bottom's front and back edges.
   const glm::vec3 ridgeL(-0.5f, 0.5f, 0.0f), ridgeR(0.5f, 0.5f, 0.0f);
@@ -124,38 +140,41 @@ std::optional<MeshShape> meshShapeFromName(std::string_view name) {
 
 const char* meshShapeName(MeshShape shape) { return kNames[static_cast<int>(shape)]; }
 
-MeshData buildMesh(MeshShape shape) {
-  constexpr int kSegments = 14;
+MeshData buildMesh(MeshShape shape, MeshDetail detail) {
+  const bool coarse = detail == MeshDetail::Coarse;
+  const int segments = coarse ? 8 : 14;
   MeshData data;
   MeshBuilder builder(data);
   switch (shape) {
     case MeshShape::Cube:
       builder.box(glm::vec3(0.5f));
-      data.boxLike = true;
       break;
     case MeshShape::Slab:
       data.halfExtent = {0.5f, 0.125f, 0.5f};
       builder.box(data.halfExtent);
-      data.boxLike = true;
       break;
     case MeshShape::Cylinder:
-      builder.side(0.5f, 0.5f, kSegments);
-      builder.cap(0.5f, 0.5f, kSegments, 1.0f);
-      builder.cap(-0.5f, 0.5f, kSegments, -1.0f);
+      builder.side(0.5f, 0.5f, segments);
+      builder.cap(0.5f, 0.5f, segments, 1.0f);
+      builder.cap(-0.5f, 0.5f, segments, -1.0f);
       break;
     case MeshShape::Cone:
-      builder.side(0.5f, 0.0f, kSegments);
-      builder.cap(-0.5f, 0.5f, kSegments, -1.0f);
+      builder.side(0.5f, 0.0f, segments);
+      builder.cap(-0.5f, 0.5f, segments, -1.0f);
       break;
     case MeshShape::Wedge:
       buildWedge(builder);
       break;
     case MeshShape::Sphere:
-      buildSphere(builder, 8, 14);
+      if (coarse)
+        buildSphere(builder, 5, 8);
+      else
+        buildSphere(builder, 8, 14);
       break;
     case MeshShape::Plane:
+      // A grid rather than one quad: planes are scaled up into seas, and fog is worked out per vertex.
       data.halfExtent = {0.5f, 0.0f, 0.5f};
-      builder.quad({-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0.0f, 1.0f, 0.0f});
+      buildGrid(builder, coarse ? 1 : 16);
       break;
   }
   return data;

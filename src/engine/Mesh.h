@@ -25,10 +25,11 @@ struct MeshData {
   std::vector<std::uint16_t> indices;
   // Half size of the shape's bounding box.
   glm::vec3 halfExtent{0.5f};
-  // The shape's faces are flat boxes whose edges the renderer may shade as bevels.
-  bool boxLike = false;
 };
 
-MeshData buildMesh(MeshShape shape);
+// Full detail for what the camera sees; coarse (fewer segments) for the sun's depth map, where soft
+// shadow edges hide the facets.
+enum class MeshDetail { Full, Coarse };
+MeshData buildMesh(MeshShape shape, MeshDetail detail = MeshDetail::Full);
 // buildMesh(shape).halfExtent, without building.
 glm::vec3 meshHalfExtent(MeshShape shape);

@@ -19,16 +19,19 @@
   "  return c + vec3(1.0, 0.95, 0.8) * (s16 * s16 * s16 * 0.35 + s4 * s2 * 0.06);\n"          \
   "}\n"
 
-// True for a box face another box covers (the mask comes from HiddenFaces): all its corners then go to
-// one point, so nothing of it is rasterised.
-#define TRACKFALL_HIDDEN_FACE                                                                        \
-  "bool faceHidden(float mask, vec3 n) {\n"                                                          \
-  "  int face = n.x > 0.5 ? 0 : n.x < -0.5 ? 1 : n.y > 0.5 ? 2 : n.y < -0.5 ? 3 : n.z > 0.5 ? 4 : 5;\n" \
-  "  return ((int(mask + 0.5) >> face) & 1) != 0;\n"                                                 \
+// The corner (0..3, in triangle-strip order) of one face of the unit box, for box-face instances: each
+// instance is one face, chosen by the instance's emission.w.
+#define TRACKFALL_BOX_FACE                                                                           \
+  "void boxFaceCorner(int face, int corner, out vec3 position, out vec3 normal, out vec3 u, out vec3 v) {\n" \
+  "  normal = face == 0 ? vec3(1, 0, 0) : face == 1 ? vec3(-1, 0, 0) : face == 2 ? vec3(0, 1, 0)\n"   \
+  "         : face == 3 ? vec3(0, -1, 0) : face == 4 ? vec3(0, 0, 1) : vec3(0, 0, -1);\n"              \
+  "  u = face == 0 || face == 5 ? vec3(0, 1, 0) : face == 1 || face == 2 ? vec3(0, 0, 1) : vec3(1, 0, 0);\n" \
+  "  v = cross(normal, u);\n"                                                                         \
+  "  position = 0.5 * (normal + ((corner & 1) == 1 ? u : -u) + (corner >= 2 ? v : -v));\n"          \
   "}\n"
 
 namespace RenderShaders {
-const char* const kMeshVertex = TRACKFALL_ATMOSPHERE TRACKFALL_HIDDEN_FACE R"(
+const char* const kMeshVertex = TRACKFALL_ATMOSPHERE TRACKFALL_BOX_FACE R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
@@ -40,31 +43,36 @@ layout(location = 7) in vec4 aEmission;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uShadowNormalOffset;
-uniform vec3 uHalfExtent;
-uniform float uBevel;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-// Few varyings: the software rasteriser pays for each one on every pixel.
+// Few varyings, and as much as can be worked out per vertex: the software rasteriser pays for every
+// varying and every instruction on every pixel.
 out vec4 vLit;      // base colour under ambient light plus the emission; alpha
 out vec3 vSunlit;   // what the sun adds where it is not blocked
-out vec3 vFogColor;
-out vec3 vToPoint;  // from the eye: fog is measured per pixel, as one triangle may span the whole view
+out vec4 vFog;      // fog colour and amount
 out vec3 vShadow;   // position in the sun's depth map
-out vec4 vBevel;    // position across the face and the face's half size, in world units
+out vec4 vBevel;    // box faces: position across the face and its half size, in world units
 #if defined(KIND_WATER) || defined(KIND_METAL) || defined(KIND_GLASS)
+out vec4 vReflect;  // the sky (or tinted sky) the surface mirrors, and how much of it shows
 out vec3 vNormal;
+out vec3 vHalfway;  // between the sun and the eye, for the highlight
+#endif
+#ifdef KIND_WATER
+out vec2 vSurface;  // world x and z, for the ripples
 #endif
 void main() {
-  if (faceHidden(aEmission.w, aNormal)) {
-    gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
-    return;
-  }
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
+#ifdef BOX_FACES
+  vec3 position, normal, u, v;
+  boxFaceCorner(int(aEmission.w + 0.5), gl_VertexID, position, normal, u, v);
+#else
+  vec3 position = aPosition, normal = aNormal;
+#endif
+  vec4 world = model * vec4(position, 1.0);
   // Normals through a rotation-and-scale matrix: divide by the squared axis lengths.
   vec3 s2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz), dot(model[2].xyz, model[2].xyz));
-  vec3 n = normalize(mat3(model) * (aNormal / max(s2, vec3(1e-8))));
+  vec3 n = normalize(mat3(model) * (normal / max(s2, vec3(1e-8))));
   // Lighting is per vertex (faces are flat); only the sun's shadow is looked up per pixel.
   float wrap = clamp(dot(n, uLightDir) * 0.5 + 0.5, 0.0, 1.0);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
@@ -75,44 +83,62 @@ void main() {
   vLit = vec4(aColor.rgb * ambient + aEmission.rgb, aColor.a);
   vSunlit = aColor.rgb * uSunColor * wrap * wrap;
 #endif
-  vToPoint = world.xyz - uCameraPos;
-  vFogColor = skyColor(viewRay(vToPoint));
+  vec3 toPoint = world.xyz - uCameraPos;
+  vec3 ray = viewRay(toPoint);
+  vFog = vec4(skyColor(ray), smoothstep(uFog.x, uFog.y, length(toPoint)));
   // Pushed off the surface along its normal, so a face does not shadow itself.
   vShadow = (uLightViewProj * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz * 0.5 + 0.5;
-  // The two box axes that run along this face.
-  vec3 scaled = aPosition * sqrt(s2);
-  vec3 halfSize = uHalfExtent * sqrt(s2);
-  vec3 an = abs(aNormal);
-  vBevel = an.x > 0.5 ? vec4(scaled.yz, halfSize.yz)
-         : an.y > 0.5 ? vec4(scaled.xz, halfSize.xz) : vec4(scaled.xy, halfSize.xy);
-  if (uBevel < 0.5) vBevel = vec4(0.0, 0.0, 1e4, 1e4);
+#ifdef BOX_FACES
+  // Where on the face, and its half size, along its two axes in world units.
+  vec2 extent = vec2(length(mat3(model) * u), length(mat3(model) * v));
+  vBevel = vec4(dot(position, u) * extent.x, dot(position, v) * extent.y, 0.5 * extent);
+#else
+  vBevel = vec4(0.0, 0.0, 1e4, 1e4);
+#endif
 #if defined(KIND_WATER) || defined(KIND_METAL) || defined(KIND_GLASS)
+  float fresnel = 1.0 - max(dot(n, -ray), 0.0);
+  fresnel *= fresnel;
+  vec3 sky = skyColor(reflect(ray, n));
+#ifdef KIND_WATER
+  vReflect = vec4(sky, 0.1 + 0.45 * fresnel);
+  vSurface = world.xz;
+#endif
+#ifdef KIND_METAL
+  vReflect = vec4(sky * aColor.rgb * 1.6, 0.3 + 0.4 * fresnel);
+#endif
+#ifdef KIND_GLASS
+  vReflect = vec4(sky, 0.3 + 0.5 * fresnel);
+#endif
   vNormal = n;
+  vHalfway = normalize(uLightDir - ray);
 #endif
   gl_Position = uViewProj * world;
 }
 )";
 
-const char* const kMeshFragment = TRACKFALL_ATMOSPHERE R"(
+const char* const kMeshFragment = R"(
 uniform float uTime;
 uniform vec3 uSunColor;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 uniform float uShadowOn;
 in vec4 vLit;
 in vec3 vSunlit;
-in vec3 vFogColor;
-in vec3 vToPoint;
+in vec4 vFog;
 in vec3 vShadow;
 in vec4 vBevel;
 #if defined(KIND_WATER) || defined(KIND_METAL) || defined(KIND_GLASS)
+in vec4 vReflect;
 in vec3 vNormal;
+in vec3 vHalfway;
+#endif
+#ifdef KIND_WATER
+in vec2 vSurface;
 #endif
 out vec4 fragColor;
 
-// A tight highlight, nh^64 by squaring.
-float glint(float nh) {
-  float g = nh * nh;
+// A tight highlight, x^64 by squaring.
+float glint(float x) {
+  float g = x * x;
   g *= g;
   g *= g;
   g *= g;
@@ -120,58 +146,45 @@ float glint(float nh) {
   return g * g;
 }
 
+// One bilinear compare: a soft edge a texel wide.
 float sunVisibility() {
   vec3 p = vShadow;
   if (uShadowOn < 0.5 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // Two bilinear compares a texel apart: a soft edge for the price of two fetches.
-  float t = uShadowTexel * 0.6;
-  return 0.5 * (texture(uShadowMap, vec3(p.x - t, p.y + t, p.z)) + texture(uShadowMap, vec3(p.x + t, p.y - t, p.z)));
+  return texture(uShadowMap, p);
 }
 
 void main() {
+#ifdef FLAT
+  fragColor = vec4(vLit.rgb, 1.0); return;
+#endif
   float alpha = vLit.a;
-  float sun = sunVisibility();
-  vec3 color = vLit.rgb + vSunlit * mix(0.3, 1.0, sun);
-#if defined(KIND_WATER) || defined(KIND_METAL) || defined(KIND_GLASS)
-  vec3 n = normalize(vNormal);
-  vec3 v = -viewRay(vToPoint);
+  float sun = mix(0.3, 1.0, sunVisibility());
 #ifdef KIND_WATER
-  if (n.y > 0.5) {
-    // Small moving ripples on the surface.
-    vec2 p = (vToPoint + uCameraPos).xz;
-    float dx = 0.10 * cos(p.x * 2.3 + uTime * 1.9) + 0.06 * cos((p.x + p.y) * 3.7 + uTime * 2.6);
-    float dz = 0.10 * cos(p.y * 2.1 - uTime * 1.6) + 0.06 * cos((p.x - p.y) * 3.1 + uTime * 2.2);
-    n = normalize(vec3(dx, 1.0, dz));
-  }
+  // Small moving ripples tilt the surface: they move the highlight and the mirrored sky.
+  vec2 ripple = vec2(cos(vSurface.x * 2.3 + uTime * 1.9 + cos(vSurface.y * 1.7)),
+                     cos(vSurface.y * 2.1 - uTime * 1.6 + cos(vSurface.x * 1.3))) * 0.12;
+  vec3 n = normalize(vNormal + vec3(ripple.x, 0.0, ripple.y));
+  vec3 color = mix(vLit.rgb * 0.9 + vSunlit * 0.4 * sun, vReflect.rgb, clamp(vReflect.a + ripple.x, 0.0, 1.0)) +
+               uSunColor * glint(max(dot(n, vHalfway), 0.0)) * 1.2 * sun;
+#else
+  vec3 color = vLit.rgb + vSunlit * sun;
 #endif
-  float nh = max(dot(n, normalize(uLightDir + v)), 0.0);
-  float fresnel = 1.0 - max(dot(n, v), 0.0);
-  fresnel *= fresnel;
-  vec3 sky = skyColor(reflect(-v, n));
-#ifdef KIND_WATER
-  // Water takes less of the sun than solid ground and more of the sky towards the horizon.
-  color = mix(vLit.rgb * 0.9 + vSunlit * 0.4 * mix(0.3, 1.0, sun), sky, 0.1 + 0.45 * fresnel) +
-          uSunColor * glint(nh) * 1.2 * sun;
-#endif
-#ifdef KIND_METAL
-  color = mix(color, sky * vLit.rgb * 1.6, 0.3 + 0.4 * fresnel) + uSunColor * glint(nh) * 0.7 * sun;
+#if defined(KIND_METAL) || defined(KIND_GLASS)
+  color = mix(color, vReflect.rgb, vReflect.a) + uSunColor * glint(max(dot(vNormal, vHalfway), 0.0)) * 0.8 * sun;
 #endif
 #ifdef KIND_GLASS
-  color = mix(color, sky, 0.3 + 0.5 * fresnel) + uSunColor * glint(nh) * sun;
-  alpha = mix(alpha, 1.0, fresnel * 0.7);
-#endif
+  alpha = mix(alpha, 1.0, vReflect.a * 0.5);
 #endif
   // Box edges: a thin darker band where two faces meet, so stacked blocks read apart.
   vec2 edge = vBevel.zw - abs(vBevel.xy);
   color *= 1.0 - 0.22 * (1.0 - smoothstep(0.015, 0.07, min(edge.x, edge.y)));
-  color = mix(color, vFogColor, smoothstep(uFog.x, uFog.y, length(vToPoint)));
+  color = mix(color, vFog.rgb, vFog.a);
   fragColor = vec4(color * alpha, alpha);
 }
 )";
 
-const char* const kShadowVertex = TRACKFALL_HIDDEN_FACE R"(
+const char* const kShadowVertex = TRACKFALL_BOX_FACE R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
 layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
@@ -179,11 +192,13 @@ layout(location = 5) in vec4 aModel3;
 layout(location = 7) in vec4 aEmission;
 uniform mat4 uLightViewProj;
 void main() {
-  if (faceHidden(aEmission.w, aNormal)) {
-    gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
-    return;
-  }
-  gl_Position = uLightViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+#ifdef BOX_FACES
+  vec3 position, normal, u, v;
+  boxFaceCorner(int(aEmission.w + 0.5), gl_VertexID, position, normal, u, v);
+#else
+  vec3 position = aPosition;
+#endif
+  gl_Position = uLightViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(position, 1.0));
 }
 )";
 

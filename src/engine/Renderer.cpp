@@ -24,13 +24,13 @@ constexpr GLuint kInstanceFirstAttribute = 2;
 
 // The camera's projection for drawing: a perspective near plane of zero or less (which some scripts set)
 // is moved just in front of the eye, and nothing is drawn beyond the fog.
-glm::mat4 drawingProjection(const Camera& camera, float aspect, float farLimit) {
+glm::mat4 drawingProjection(const Camera& camera, float aspect, float farLimit, bool reachBehind) {
   const float far = std::min(camera.farClipPlane, farLimit);
   if (camera.orthographic) {
     // Drawn from well behind the eye: a low view would otherwise cut the ground off at the screen's lower
     // edge, where the view's rays start below it.
     const float halfHeight = camera.orthographicSize, halfWidth = halfHeight * aspect;
-    const float near = std::min(camera.nearClipPlane, -4.0f * camera.orthographicSize);
+    const float near = reachBehind ? std::min(camera.nearClipPlane, -4.0f * camera.orthographicSize) : camera.nearClipPlane;
     return glm::orthoLH_NO(-halfWidth, halfWidth, -halfHeight, halfHeight, near, std::max(far, near + 1.0f));
   }
   const float near = std::max(camera.nearClipPlane, 0.05f);
@@ -69,15 +69,47 @@ void setMat4(Shader& shader, const char* name, const glm::mat4& m) {
 
 Renderer* Renderer::active() { return gActive; }
 
+Renderer::MeshBuffers Renderer::uploadMesh(const MeshData& data) {
+  MeshBuffers mesh;
+  mesh.indexCount = static_cast<int>(data.indices.size());
+  glGenVertexArrays(1, &mesh.vertexArray);
+  glBindVertexArray(mesh.vertexArray);
+  glGenBuffers(1, &mesh.vertexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  glGenBuffers(1, &mesh.indexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  for (GLuint a = kInstanceFirstAttribute; a < kInstanceFirstAttribute + 6; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  return mesh;
+}
+
 Renderer::Renderer() {
   mReady = true;
   for (int kind = 0; kind < kMaterialKindCount; ++kind) {
-    const std::string name = std::string("mesh ") + materialKindName(static_cast<MaterialKind>(kind));
     std::string kindName = materialKindName(static_cast<MaterialKind>(kind));
+    const std::string name = "mesh " + kindName;
     for (char& c : kindName) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    mReady = mReady && mMeshShaders[kind].build(name, RenderShaders::kMeshVertex, RenderShaders::kMeshFragment,
-                                                "#define KIND_" + kindName + "\n");
+    const std::string defines = "#define KIND_" + kindName + "\n";
+    mReady = mReady &&
+             mMeshShaders[kind].build(name, RenderShaders::kMeshVertex, RenderShaders::kMeshFragment, defines) &&
+             mFaceShaders[kind].build(name + " faces", RenderShaders::kMeshVertex, RenderShaders::kMeshFragment,
+                                      defines + "#define BOX_FACES\n");
   }
+  mReady = mReady &&
+           mShadowFaceShader.build("shadow faces", RenderShaders::kShadowVertex, RenderShaders::kShadowFragment,
+                                   "#define BOX_FACES\n");
   mReady = mReady && mShadowShader.build("shadow", RenderShaders::kShadowVertex, RenderShaders::kShadowFragment) &&
            mSkyShader.build("sky", RenderShaders::kSkyVertex, RenderShaders::kSkyFragment) &&
            mBillboardShader.build("billboard", RenderShaders::kBillboardVertex, RenderShaders::kBillboardFragment) &&
@@ -88,31 +120,15 @@ Renderer::Renderer() {
   }
   glGenBuffers(1, &mInstanceBuffer);
   for (int i = 0; i < kMeshShapeCount; ++i) {
-    const MeshData data = buildMesh(static_cast<MeshShape>(i));
-    MeshBuffers& mesh = mMeshes[i];
-    mesh.indexCount = static_cast<int>(data.indices.size());
-    mesh.halfExtent = data.halfExtent;
-    mesh.boxLike = data.boxLike;
-    glGenVertexArrays(1, &mesh.vertexArray);
-    glBindVertexArray(mesh.vertexArray);
-    glGenBuffers(1, &mesh.vertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    glGenBuffers(1, &mesh.indexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    for (GLuint a = kInstanceFirstAttribute; a < kInstanceFirstAttribute + 6; ++a) {
-      glEnableVertexAttribArray(a);
-      glVertexAttribDivisor(a, 1);
-    }
+    mMeshes[i] = uploadMesh(buildMesh(static_cast<MeshShape>(i), MeshDetail::Full));
+    mShadowMeshes[i] = uploadMesh(buildMesh(static_cast<MeshShape>(i), MeshDetail::Coarse));
+  }
+  // Box faces take everything from their instance and the vertex number.
+  glGenVertexArrays(1, &mFaceArray);
+  glBindVertexArray(mFaceArray);
+  for (GLuint a = kInstanceFirstAttribute; a < kInstanceFirstAttribute + 6; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
   }
   glGenVertexArrays(1, &mSkyArray);
 
@@ -165,15 +181,16 @@ Renderer::Renderer() {
 Renderer::~Renderer() {
   if (gActive == this) gActive = nullptr;
   if (!mReady) return;
-  for (MeshBuffers& mesh : mMeshes) {
-    glDeleteVertexArrays(1, &mesh.vertexArray);
-    glDeleteBuffers(1, &mesh.vertexBuffer);
-    glDeleteBuffers(1, &mesh.indexBuffer);
-  }
+  for (auto* set : {&mMeshes, &mShadowMeshes})
+    for (MeshBuffers& mesh : *set) {
+      glDeleteVertexArrays(1, &mesh.vertexArray);
+      glDeleteBuffers(1, &mesh.vertexBuffer);
+      glDeleteBuffers(1, &mesh.indexBuffer);
+    }
   const GLuint buffers[] = {mInstanceBuffer, mCornerBuffer, mBillboardBuffer, mTextBuffer};
   glDeleteBuffers(4, buffers);
-  const GLuint arrays[] = {mSkyArray, mBillboardArray, mTextArray};
-  glDeleteVertexArrays(3, arrays);
+  const GLuint arrays[] = {mSkyArray, mBillboardArray, mTextArray, mFaceArray};
+  glDeleteVertexArrays(4, arrays);
   if (mFontTexture) glDeleteTextures(1, &mFontTexture);
 }
 
@@ -202,14 +219,14 @@ void Renderer::renderScene(const Scene& scene, int width, int height) {
 void Renderer::renderCamera(const Camera& camera, int width, int height, bool clearColor) {
   const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
   const glm::mat4 view = viewOf(camera);
-  const glm::mat4 viewProj = drawingProjection(camera, aspect, mLighting.fogEnd * 1.1f) * view;
+  const glm::mat4 viewProj = drawingProjection(camera, aspect, mLighting.fogEnd * 1.1f, true) * view;
   const glm::vec3 eye = camera.gameObject()->position();
   const glm::vec3 forward = camera.gameObject()->forward();
   mDrawList.batch(Frustum(viewProj), Viewpoint{eye, -forward, camera.orthographic}, false, mViewBatches);
   glm::mat4 lightViewProj(1.0f);
   mShadowsOn = false;
   if (mLighting.shadowResolution > 0) {
-    const glm::mat4 shadowSlice = drawingProjection(camera, aspect, mLighting.shadowDistance) * view;
+    const glm::mat4 shadowSlice = drawingProjection(camera, aspect, mLighting.shadowDistance, false) * view;
     const float low = mDrawList.lowestY(), high = std::min(mDrawList.highestY(), low + mLighting.shadowHeight);
     auto fitFor = [&](int resolution) {
       return ShadowMap::fit(glm::inverse(shadowSlice), low, high, mLighting.towardsSun, resolution);
@@ -226,14 +243,17 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
                     mShadowBatches);
   else
     mShadowBatches.clear();
+  if (mShadowBatches.empty()) mShadowsOn = false;  // nothing to cast: no depth map to draw or read
   mStaging.clear();
   const size_t shadowFirst = uploadInstances(mShadowBatches, mStaging);
   const size_t viewFirst = uploadInstances(mViewBatches, mStaging);
   upload(mInstanceBuffer, mInstanceCapacity, mStaging.data(), mStaging.size() * sizeof(MeshInstance));
 
   if (mShadowsOn) {
-    mShadowShader.use();
-    setMat4(mShadowShader, "uLightViewProj", lightViewProj);
+    for (Shader* shader : {&mShadowShader, &mShadowFaceShader}) {
+      shader->use();
+      setMat4(*shader, "uLightViewProj", lightViewProj);
+    }
     mShadowMap.begin();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -246,11 +266,8 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
     glPolygonOffset(1.5f, 2.0f);
     size_t first = shadowFirst;
     for (const MeshBatch& batch : mShadowBatches) {
-      const MeshBuffers& mesh = mMeshes[static_cast<int>(batch.shape)];
-      glBindVertexArray(mesh.vertexArray);
-      pointInstances(first);
-      glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                              static_cast<GLsizei>(batch.instances.size()));
+      (batch.boxFaces ? mShadowFaceShader : mShadowShader).use();
+      drawInstances(batch, mShadowMeshes[static_cast<int>(batch.shape)], first);
       first += batch.instances.size();
       ++mStats.drawCalls;
       mStats.shadowCasters += static_cast<int>(batch.instances.size());
@@ -318,19 +335,32 @@ void Renderer::prepareMeshShaders(const Camera& camera, const glm::vec3& eye, co
                                   const glm::mat4& lightViewProj) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, mShadowMap.texture());
-  for (Shader& shader : mMeshShaders) {
-    shader.use();
-    setMat4(shader, "uViewProj", viewProj);
-    setMat4(shader, "uLightViewProj", lightViewProj);
-    setAtmosphere(shader, camera, eye);
-    setVec3(shader, "uSunColor", mLighting.sunColor);
-    setVec3(shader, "uAmbientSky", mLighting.ambientSky);
-    setVec3(shader, "uAmbientGround", mLighting.ambientGround);
-    glUniform1f(shader.uniform("uTime"), static_cast<float>(Time::realtimeSinceStartup()));
-    glUniform1f(shader.uniform("uShadowOn"), mShadowsOn ? 1.0f : 0.0f);
-    glUniform1f(shader.uniform("uShadowTexel"), 1.0f / static_cast<float>(std::max(mShadowMap.resolution(), 1)));
-    glUniform1f(shader.uniform("uShadowNormalOffset"), mShadowTexelWorld * 1.5f);
-    glUniform1i(shader.uniform("uShadowMap"), 0);
+  for (auto* set : {&mMeshShaders, &mFaceShaders})
+    for (Shader& shader : *set) {
+      shader.use();
+      setMat4(shader, "uViewProj", viewProj);
+      setMat4(shader, "uLightViewProj", lightViewProj);
+      setAtmosphere(shader, camera, eye);
+      setVec3(shader, "uSunColor", mLighting.sunColor);
+      setVec3(shader, "uAmbientSky", mLighting.ambientSky);
+      setVec3(shader, "uAmbientGround", mLighting.ambientGround);
+      glUniform1f(shader.uniform("uTime"), static_cast<float>(Time::realtimeSinceStartup()));
+      glUniform1f(shader.uniform("uShadowOn"), mShadowsOn ? 1.0f : 0.0f);
+      glUniform1f(shader.uniform("uShadowNormalOffset"), mShadowTexelWorld * 1.5f);
+      glUniform1i(shader.uniform("uShadowMap"), 0);
+    }
+}
+
+void Renderer::drawInstances(const MeshBatch& batch, const MeshBuffers& mesh, size_t firstInstance) {
+  const auto count = static_cast<GLsizei>(batch.instances.size());
+  if (batch.boxFaces) {
+    glBindVertexArray(mFaceArray);
+    pointInstances(firstInstance);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+  } else {
+    glBindVertexArray(mesh.vertexArray);
+    pointInstances(firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, count);
   }
 }
 
@@ -339,14 +369,8 @@ void Renderer::drawMeshes(const std::vector<MeshBatch>& batches, size_t firstIns
   for (const MeshBatch& batch : batches) {
     const size_t count = batch.instances.size();
     if (batch.transparent == transparent) {
-      const MeshBuffers& mesh = mMeshes[static_cast<int>(batch.shape)];
-      Shader& shader = mMeshShaders[static_cast<int>(batch.kind)];
-      shader.use();
-      glUniform1f(shader.uniform("uBevel"), mesh.boxLike ? 1.0f : 0.0f);
-      setVec3(shader, "uHalfExtent", mesh.halfExtent);
-      glBindVertexArray(mesh.vertexArray);
-      pointInstances(first);
-      glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
+      (batch.boxFaces ? mFaceShaders : mMeshShaders)[static_cast<int>(batch.kind)].use();
+      drawInstances(batch, mMeshes[static_cast<int>(batch.shape)], first);
       ++mStats.drawCalls;
       ++mStats.batches;
       mStats.instances += static_cast<int>(count);

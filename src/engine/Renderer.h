@@ -48,15 +48,15 @@ class Renderer {
   struct MeshBuffers {
     unsigned vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
     int indexCount = 0;
-    glm::vec3 halfExtent{0.5f};
-    bool boxLike = false;
   };
+  static MeshBuffers uploadMesh(const MeshData& data);
   void renderCamera(const Camera& camera, int width, int height, bool clearColor);
   void drawShadows(const glm::mat4& lightViewProj);
   void drawSky(const Camera& camera, const glm::mat4& inverseViewProj, const glm::vec3& eye);
   void prepareMeshShaders(const Camera& camera, const glm::vec3& eye, const glm::mat4& viewProj,
                           const glm::mat4& lightViewProj);
   void drawMeshes(const std::vector<MeshBatch>& batches, size_t firstInstance, bool transparent);
+  void drawInstances(const MeshBatch& batch, const MeshBuffers& mesh, size_t firstInstance);
   void drawBillboards();
   void drawText();
   void setAtmosphere(Shader& shader, const Camera& camera, const glm::vec3& eye);
@@ -66,11 +66,14 @@ class Renderer {
 
   bool mReady = false;
   std::array<Shader, kMaterialKindCount> mMeshShaders;  // one variant per material kind
-  Shader mShadowShader, mSkyShader, mBillboardShader, mTextShader;
+  std::array<Shader, kMaterialKindCount> mFaceShaders;  // the same for box faces
+  Shader mShadowShader, mShadowFaceShader, mSkyShader, mBillboardShader, mTextShader;
   std::array<MeshBuffers, kMeshShapeCount> mMeshes;
+  std::array<MeshBuffers, kMeshShapeCount> mShadowMeshes;  // coarser, for the sun's depth map
   unsigned mInstanceBuffer = 0;
   size_t mInstanceCapacity = 0, mBillboardCapacity = 0, mTextCapacity = 0;  // bytes of buffer storage
   unsigned mSkyArray = 0;
+  unsigned mFaceArray = 0;
   unsigned mBillboardArray = 0, mCornerBuffer = 0, mBillboardBuffer = 0;
   unsigned mTextArray = 0, mTextBuffer = 0;
   unsigned mFontTexture = 0;

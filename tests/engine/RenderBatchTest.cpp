@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <set>
+#include <tuple>
 
 #include "engine/DrawList.h"
 #include "engine/Font.h"
@@ -33,9 +35,21 @@ class RenderBatchTest : public ::testing::Test {
     mList.batch(Frustum(lookAlongZ()), from, castersOnly, out);
     return out;
   }
-  size_t instancesSeenFrom(const glm::vec3& towardsViewer) {
+  // Distinct blocks (by position) among a batch's instances: boxes come as one instance per drawn face.
+  static size_t blocksIn(const MeshBatch& batch) {
+    std::set<std::tuple<float, float, float>> places;
+    for (const MeshInstance& i : batch.instances) places.emplace(i.model[3].x, i.model[3].y, i.model[3].z);
+    return places.size();
+  }
+  size_t blocksSeenFrom(const Viewpoint& from) {
     size_t count = 0;
-    for (const MeshBatch& b : batches(false, Viewpoint{glm::vec3(0.0f), towardsViewer, true})) count += b.instances.size();
+    for (const MeshBatch& b : batches(false, from)) count += blocksIn(b);
+    return count;
+  }
+  size_t blocksSeenFrom(const glm::vec3& towardsViewer) { return blocksSeenFrom(Viewpoint{{}, towardsViewer, true}); }
+  size_t facesSeenFrom(const Viewpoint& from) {
+    size_t count = 0;
+    for (const MeshBatch& b : batches(false, from)) count += b.instances.size();
     return count;
   }
 
@@ -53,8 +67,9 @@ TEST_F(RenderBatchTest, BlocksOfTwoMaterialsMakeTwoBatches) {
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0].kind, MaterialKind::Default);
   EXPECT_EQ(out[1].kind, MaterialKind::Metal);
-  EXPECT_EQ(out[0].instances.size(), 30u);
-  EXPECT_EQ(out[1].instances.size(), 30u);
+  EXPECT_TRUE(out[0].boxFaces);
+  EXPECT_EQ(blocksIn(out[0]), 30u);
+  EXPECT_EQ(blocksIn(out[1]), 30u);
 }
 
 TEST_F(RenderBatchTest, ShapesSplitBatchesAndOnlyWhatTheCameraSeesIsDrawn) {
@@ -73,7 +88,7 @@ TEST_F(RenderBatchTest, ShapesSplitBatchesAndOnlyWhatTheCameraSeesIsDrawn) {
   const auto out = batches();
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0].shape, MeshShape::Cube);
-  EXPECT_EQ(out[0].instances.size(), 1u);
+  EXPECT_EQ(blocksIn(out[0]), 1u);
   EXPECT_EQ(out[1].shape, MeshShape::Sphere);
 }
 
@@ -96,7 +111,7 @@ TEST_F(RenderBatchTest, TransparentBlocksComeLastFarToNearAndCastNoShadow) {
 
   const auto casters = batches(true);
   ASSERT_EQ(casters.size(), 1u);
-  EXPECT_EQ(casters[0].instances.size(), 2u);
+  EXPECT_EQ(blocksIn(casters[0]), 2u);
 }
 
 TEST_F(RenderBatchTest, BlocksWithNoUncoveredFaceTowardsTheViewerAreLeftOut) {
@@ -104,13 +119,15 @@ TEST_F(RenderBatchTest, BlocksWithNoUncoveredFaceTowardsTheViewerAreLeftOut) {
   for (int y = 0; y < 2; ++y)
     for (int x = -1; x <= 1; ++x)
       for (int z = 9; z <= 11; ++z) add("Cube", MaterialKind::Default, {x, y, z});
-  EXPECT_EQ(instancesSeenFrom({0, 1, 0}), 9u);                             // from above: the top layer
-  EXPECT_EQ(instancesSeenFrom({0, 0, -1}), 6u);                            // from the front: the front row
-  EXPECT_EQ(instancesSeenFrom(glm::normalize(glm::vec3(-1, 1, -1))), 9u + 5u);  // a corner view adds two sides
-  // A perspective eye in the middle of the front sees the front row only.
-  size_t fromEye = 0;
-  for (const MeshBatch& b : batches(false, Viewpoint{{0, 0.5f, 2}, {}, false})) fromEye += b.instances.size();
-  EXPECT_EQ(fromEye, 6u);
+  EXPECT_EQ(blocksSeenFrom({0, 1, 0}), 9u);                                 // from above: the top layer
+  EXPECT_EQ(facesSeenFrom(Viewpoint{{}, {0, 1, 0}, true}), 9u);             // one face each
+  EXPECT_EQ(blocksSeenFrom({0, 0, -1}), 6u);                                // from the front: the front row
+  EXPECT_EQ(blocksSeenFrom(glm::normalize(glm::vec3(-1, 1, -1))), 9u + 5u);  // a corner view adds two sides
+  // The outer surface towards that corner: 3 x 3 tops, 3 x 2 fronts and 3 x 2 left sides.
+  EXPECT_EQ(facesSeenFrom(Viewpoint{{}, glm::normalize(glm::vec3(-1, 1, -1)), true}), 9u + 6u + 6u);
+  // A perspective eye in the middle of the front sees the front row, and only its front faces.
+  EXPECT_EQ(blocksSeenFrom(Viewpoint{{0, 0.5f, 2}, {}, false}), 6u);
+  EXPECT_EQ(facesSeenFrom(Viewpoint{{0, 0.5f, 2}, {}, false}), 6u);
 }
 
 TEST_F(RenderBatchTest, EmissionFollowsItsKeyword) {
@@ -137,7 +154,7 @@ TEST_F(RenderBatchTest, DebrisJoinsTheCubesAndPuffsBecomeBillboards) {
   }
   const auto out = batches();
   ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].instances.size(), 1u + 12u);
+  EXPECT_EQ(blocksIn(out[0]), 1u + 12u);
   EXPECT_EQ(mList.billboards().size(), 10u);
 }
 }  // namespace

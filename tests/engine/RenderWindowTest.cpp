@@ -85,7 +85,7 @@ TEST_F(RenderWindowTest, BlocksOfTwoMaterialsTakeOneDrawEach) {
   draw();
   const Renderer::Stats& stats = backend()->renderer().lastFrame();
   EXPECT_EQ(stats.batches, 2);
-  EXPECT_EQ(stats.instances, 20);
+  EXPECT_EQ(stats.instances, 20 + 5);  // box faces: the 20 tops and the front row's fronts
   // Two shadow draws, two world draws and the sky.
   EXPECT_EQ(stats.drawCalls, 5);
 }
