@@ -29,9 +29,9 @@
 namespace {
 constexpr int kWidth = 540, kHeight = 960;
 
-// Two cores for the process and for llvmpipe's rasteriser threads.
+// Two cores for the process and two rasteriser threads for llvmpipe (LP_NUM_THREADS may ask otherwise).
 void limitToTwoCores() {
-  setenv("LP_NUM_THREADS", "2", 1);
+  setenv("LP_NUM_THREADS", "2", 0);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   cpu_set_t allowed;
   if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0) return;
