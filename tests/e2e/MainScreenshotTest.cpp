@@ -62,7 +62,7 @@ class MainScreenshotTest : public ::testing::TestWithParam<std::pair<int, int>> 
 TEST_P(MainScreenshotTest, LoadingBarAndHudAreDrawnOverTheWorldAtEverySize) {
   const auto [width, height] = GetParam();
   const Picture loading = capture(width, height, 10);
-  if (loading.rgba.empty()) GTEST_SKIP() << "no window to capture";
+  ASSERT_FALSE(loading.rgba.empty()) << "the game wrote no screenshot";
   ASSERT_EQ(loading.width, width);
   ASSERT_EQ(loading.height, height);
   // A third of a second in: the bar's left part is filled, its right part is still the dark track.

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -17,6 +18,17 @@
 #include "engine/Time.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+// Tests never need a screen or a sound card: SDL's offscreen driver (Mesa EGL) and OpenAL Soft's null
+// device stand in, unless the caller chose others.
+const bool kQuietDevices = [] {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  return true;
+}();
+}  // namespace
 
 namespace TestSupport {
 TempDir::TempDir() {
