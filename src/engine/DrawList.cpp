@@ -72,7 +72,7 @@ void DrawList::gather(const Scene& scene, const Font& font) {
     }
     mMeshes.push_back(g);
   }
-  HiddenFaces::compute(mBoxes);
+  mHiddenFaces.compute(mBoxes);
   for (size_t i = 0; i < mBoxes.size(); ++i) mMeshes[mBoxOwners[i]].hidden = mBoxes[i].hiddenMask;
   for (const ParticleSystem* system : RenderRegistry<ParticleSystem>::items()) {
     if (!inScene(*system, scene)) continue;

@@ -91,6 +91,7 @@ class DrawList {
   std::vector<BillboardInstance> mBillboards;
   std::vector<TextVertex> mText;
   std::vector<HiddenFaces::Box> mBoxes;
+  HiddenFaces::Finder mHiddenFaces;
   std::vector<size_t> mBoxOwners;  // index in mMeshes of each box
   float mLowY = 0.0f, mHighY = 0.0f;
   mutable std::array<std::vector<Drawn>, kMeshShapeCount * kMaterialKindCount * 2> mSlots;

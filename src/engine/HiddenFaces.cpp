@@ -7,13 +7,6 @@ namespace HiddenFaces {
 namespace {
 constexpr float kEpsilon = 2e-3f;
 
-struct Placed {
-  glm::vec3 low, high;
-  int axisOf[3];    // world axis carrying each object axis
-  float signOf[3];  // +1 when the object axis points along the world axis
-  bool aligned;
-};
-
 // Which world axis an object axis maps to, if it maps to exactly one.
 bool alignedAxis(const glm::vec3& column, int& axis, float& sign) {
   const glm::vec3 a = glm::abs(column);
@@ -24,21 +17,26 @@ bool alignedAxis(const glm::vec3& column, int& axis, float& sign) {
   return a[axis] >= length * 0.9999f;
 }
 
-std::int64_t cellKey(int x, int y, int z) {
+std::int64_t cellKey(const glm::ivec3& c) {
   auto part = [](int v) { return static_cast<std::int64_t>((v + (1 << 20)) & 0x1FFFFF); };
-  return (part(x) << 42) | (part(y) << 21) | part(z);
+  return (part(c.x) << 42) | (part(c.y) << 21) | part(c.z);
 }
+
+// Multiplicative hashing: the top bits of the product mix all of the key's bits.
+std::uint64_t hashOf(std::int64_t key, int bits) { return (static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> (64 - bits); }
 
 glm::ivec3 cellOf(const glm::vec3& p) {
   return {static_cast<int>(std::floor(p.x + 0.5f)), static_cast<int>(std::floor(p.y + 0.5f)),
           static_cast<int>(std::floor(p.z + 0.5f))};
 }
 
+template <class Placed>
 bool sameBox(const Placed& a, const Placed& b) {
   return glm::all(glm::lessThan(glm::abs(a.low - b.low), glm::vec3(kEpsilon))) &&
          glm::all(glm::lessThan(glm::abs(a.high - b.high), glm::vec3(kEpsilon)));
 }
 
+template <class Placed>
 bool covers(const Placed& cover, const Placed& box, int axis, float side) {
   const float plane = side > 0.0f ? box.high[axis] : box.low[axis];
   // The cover reaches past the face's plane outwards and back to it (or beyond, inwards).
@@ -53,22 +51,26 @@ bool covers(const Placed& cover, const Placed& box, int axis, float side) {
 }
 }  // namespace
 
-int faceIndex(const glm::vec3& n) {
-  if (n.x > 0.5f) return 0;
-  if (n.x < -0.5f) return 1;
-  if (n.y > 0.5f) return 2;
-  if (n.y < -0.5f) return 3;
-  return n.z > 0.5f ? 4 : 5;
+std::pair<int, int> Finder::boxesIn(const glm::ivec3& cell) const {
+  if (mTable.empty()) return {0, 0};
+  const std::int64_t key = cellKey(cell);
+  for (std::uint64_t slot = hashOf(key, mTableBits);; slot = (slot + 1) & mTableMask) {
+    const auto& entry = mTable[slot];
+    if (entry.second < 0) return {0, 0};
+    if (entry.first != key) continue;
+    int last = entry.second;
+    while (last < static_cast<int>(mCells.size()) && mCells[last].first == key) ++last;
+    return {entry.second, last};
+  }
 }
 
-void compute(std::vector<Box>& boxes) {
-  std::vector<Placed> placed(boxes.size());
-  std::vector<std::pair<std::int64_t, int>> cells;
-  cells.reserve(boxes.size());
+void Finder::compute(std::vector<Box>& boxes) {
+  mPlaced.resize(boxes.size());
+  mCells.clear();
   for (size_t i = 0; i < boxes.size(); ++i) {
     Box& box = boxes[i];
     box.hiddenMask = 0;
-    Placed& p = placed[i];
+    Placed& p = mPlaced[i];
     p.aligned = true;
     for (int a = 0; a < 3 && p.aligned; ++a) p.aligned = alignedAxis(glm::vec3(box.model[a]), p.axisOf[a], p.signOf[a]);
     if (!p.aligned) continue;
@@ -77,17 +79,25 @@ void compute(std::vector<Box>& boxes) {
     const glm::vec3 centre(box.model[3]);
     p.low = centre - half;
     p.high = centre + half;
-    if (box.opaque) {
-      const glm::ivec3 c = cellOf(centre);
-      cells.emplace_back(cellKey(c.x, c.y, c.z), static_cast<int>(i));
-    }
+    p.cell = cellOf(centre);
+    if (box.opaque) mCells.emplace_back(cellKey(p.cell), static_cast<int>(i));
   }
-  std::sort(cells.begin(), cells.end());
+  std::sort(mCells.begin(), mCells.end());
+  // Index the first entry of each cell's run.
+  mTableBits = 4;
+  while ((std::uint64_t{1} << mTableBits) < mCells.size() * 2) ++mTableBits;
+  mTable.assign(std::uint64_t{1} << mTableBits, {0, -1});
+  mTableMask = (std::uint64_t{1} << mTableBits) - 1;
+  for (size_t i = 0; i < mCells.size(); ++i) {
+    if (i > 0 && mCells[i].first == mCells[i - 1].first) continue;
+    std::uint64_t slot = hashOf(mCells[i].first, mTableBits);
+    while (mTable[slot].second >= 0) slot = (slot + 1) & mTableMask;
+    mTable[slot] = {mCells[i].first, static_cast<int>(i)};
+  }
 
   for (size_t i = 0; i < boxes.size(); ++i) {
-    const Placed& p = placed[i];
+    const Placed& p = mPlaced[i];
     if (!p.aligned) continue;
-    const glm::ivec3 home = cellOf(glm::vec3(boxes[i].model[3]));
     for (int objectAxis = 0; objectAxis < 3; ++objectAxis) {
       for (float objectSide : {1.0f, -1.0f}) {
         const int axis = p.axisOf[objectAxis];
@@ -95,21 +105,24 @@ void compute(std::vector<Box>& boxes) {
         bool hidden = false;
         // Covers sit in the box's own cell (overlapping) or the next cell outwards.
         for (int step = 0; step <= 1 && !hidden; ++step) {
-          glm::ivec3 c = home;
+          glm::ivec3 c = p.cell;
           c[axis] += step * static_cast<int>(side);
-          const std::int64_t key = cellKey(c.x, c.y, c.z);
-          auto range = std::equal_range(cells.begin(), cells.end(), std::make_pair(key, -1),
-                                        [](const auto& a, const auto& b) { return a.first < b.first; });
-          for (auto it = range.first; it != range.second && !hidden; ++it) {
-            const int other = it->second;
+          const auto [first, last] = boxesIn(c);
+          for (int at = first; at < last && !hidden; ++at) {
+            const int other = mCells[at].second;
             // Of two boxes in the same place, the first stays whole.
             if (other == static_cast<int>(i)) continue;
-            hidden = sameBox(placed[other], p) ? other < static_cast<int>(i) : covers(placed[other], p, axis, side);
+            hidden = sameBox(mPlaced[other], p) ? other < static_cast<int>(i) : covers(mPlaced[other], p, axis, side);
           }
         }
         if (hidden) boxes[i].hiddenMask |= 1u << (objectAxis * 2 + (objectSide > 0.0f ? 0 : 1));
       }
     }
   }
+}
+
+void compute(std::vector<Box>& boxes) {
+  Finder finder;
+  finder.compute(boxes);
 }
 }  // namespace HiddenFaces

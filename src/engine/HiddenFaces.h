@@ -16,9 +16,29 @@ struct Box {
 };
 
 // Fills every box's hiddenMask. Only boxes whose axes stay axis-aligned in the world take part; a face
-// is hidden when one opaque box spans its plane and covers its whole rectangle.
-void compute(std::vector<Box>& boxes);
+// is hidden when one opaque box spans its plane and covers its whole rectangle. Keeps its working memory
+// from call to call, as it runs every frame.
+class Finder {
+ public:
+  void compute(std::vector<Box>& boxes);
 
-// The object-space face index (0..5, as above) of a unit axis normal.
-int faceIndex(const glm::vec3& objectNormal);
+ private:
+  struct Placed {
+    glm::vec3 low, high;
+    glm::ivec3 cell;
+    int axisOf[3];    // world axis carrying each object axis
+    float signOf[3];  // +1 when the object axis points along the world axis
+    bool aligned;
+  };
+  // The run of opaque boxes centred in `cell` within mCells, as [first, last).
+  std::pair<int, int> boxesIn(const glm::ivec3& cell) const;
+
+  std::vector<Placed> mPlaced;
+  std::vector<std::pair<std::int64_t, int>> mCells;   // (cell key, box), sorted by key
+  std::vector<std::pair<std::int64_t, int>> mTable;   // open addressing: cell key -> first entry in mCells
+  std::uint64_t mTableMask = 0;
+  int mTableBits = 0;
+};
+
+void compute(std::vector<Box>& boxes);
 }  // namespace HiddenFaces

@@ -154,15 +154,12 @@ float sunVisibility() {
 }
 
 void main() {
-#ifdef FLAT
-  fragColor = vec4(vLit.rgb, 1.0); return;
-#endif
   float alpha = vLit.a;
   float sun = mix(0.3, 1.0, sunVisibility());
 #ifdef KIND_WATER
   // Small moving ripples tilt the surface: they move the highlight and the mirrored sky.
-  vec2 ripple = vec2(cos(vSurface.x * 2.3 + uTime * 1.9 + cos(vSurface.y * 1.7)),
-                     cos(vSurface.y * 2.1 - uTime * 1.6 + cos(vSurface.x * 1.3))) * 0.12;
+  vec2 ripple = vec2(cos(vSurface.x * 2.3 + vSurface.y * 0.9 + uTime * 1.9),
+                     cos(vSurface.y * 2.1 - vSurface.x * 0.7 - uTime * 1.6)) * 0.12;
   vec3 n = normalize(vNormal + vec3(ripple.x, 0.0, ripple.y));
   vec3 color = mix(vLit.rgb * 0.9 + vSunlit * 0.4 * sun, vReflect.rgb, clamp(vReflect.a + ripple.x, 0.0, 1.0)) +
                uSunColor * glint(max(dot(n, vHalfway), 0.0)) * 1.2 * sun;

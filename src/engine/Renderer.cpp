@@ -278,6 +278,12 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
 
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
+  if (clearColor && camera.orthographic) {
+    // Looking along one direction everywhere, an orthographic view's sky is one colour: a clear draws it.
+    const glm::vec3 sky = WorldLighting::skyColor(WorldLighting::skyFrom(camera.backgroundColor),
+                                                 camera.gameObject()->forward(), mLighting.towardsSun);
+    glClearColor(sky.r, sky.g, sky.b, 1.0f);
+  }
   glClear(clearColor ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
   prepareMeshShaders(camera, eye, viewProj, lightViewProj);
   glEnable(GL_DEPTH_TEST);
@@ -289,7 +295,7 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
   glDisable(GL_BLEND);  // blending reads back every pixel it writes
   drawMeshes(mViewBatches, viewFirst, false);
   // The sky after the opaque world: the depth test leaves it only the uncovered pixels.
-  if (clearColor) drawSky(camera, glm::inverse(viewProj), eye);
+  if (clearColor && !camera.orthographic) drawSky(camera, glm::inverse(viewProj), eye);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -20,4 +20,6 @@ struct WorldLighting {
     glm::vec3 zenith, horizon, below;
   };
   static Sky skyFrom(const glm::vec4& background);
+  // The sky's colour in a direction, as the shaders work it out.
+  static glm::vec3 skyColor(const Sky& sky, const glm::vec3& direction, const glm::vec3& towardsSun);
 };
