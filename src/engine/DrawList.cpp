@@ -139,8 +139,15 @@ void DrawList::batch(const Frustum& frustum, const Viewpoint& from, bool casters
     for (int face = 0; face < 6; ++face)
       if (facesViewer(g, face, from)) mSlots[g.key].push_back({&g, face, depth});
   }
+  // Rounded things and details before the boxes they stand on, planes (seas) last: the depth test then
+  // spares the ground under them.
+  constexpr MeshShape kDrawOrder[] = {MeshShape::Sphere, MeshShape::Cylinder, MeshShape::Cone, MeshShape::Wedge,
+                                      MeshShape::Cube,   MeshShape::Slab,     MeshShape::Plane};
   size_t used = 0;
-  for (int key = 0; key < static_cast<int>(mSlots.size()); ++key) {
+  for (int order = 0; order < static_cast<int>(mSlots.size()); ++order) {
+    const int local = order % kOpaqueSlots;
+    const int key = (order / kOpaqueSlots) * kOpaqueSlots + (local % kMaterialKindCount) * kMeshShapeCount +
+                    static_cast<int>(kDrawOrder[local / kMaterialKindCount]);
     auto& slot = mSlots[key];
     if (slot.empty()) continue;
     const bool transparent = key >= kOpaqueSlots;
@@ -151,9 +158,8 @@ void DrawList::batch(const Frustum& frustum, const Viewpoint& from, bool casters
       });
     if (used == out.size()) out.emplace_back();
     MeshBatch& batch = out[used++];
-    const int local = key % kOpaqueSlots;
-    batch.shape = static_cast<MeshShape>(local % kMeshShapeCount);
-    batch.kind = static_cast<MaterialKind>(local / kMeshShapeCount);
+    batch.shape = static_cast<MeshShape>(key % kMeshShapeCount);
+    batch.kind = static_cast<MaterialKind>(key % kOpaqueSlots / kMeshShapeCount);
     batch.transparent = transparent;
     batch.boxFaces = batch.shape == MeshShape::Cube;
     batch.instances.clear();

@@ -87,9 +87,10 @@ TEST_F(RenderBatchTest, ShapesSplitBatchesAndOnlyWhatTheCameraSeesIsDrawn) {
 
   const auto out = batches();
   ASSERT_EQ(out.size(), 2u);
-  EXPECT_EQ(out[0].shape, MeshShape::Cube);
-  EXPECT_EQ(blocksIn(out[0]), 1u);
-  EXPECT_EQ(out[1].shape, MeshShape::Sphere);
+  // Rounded shapes first, boxes after: the ground under things is drawn last.
+  EXPECT_EQ(out[0].shape, MeshShape::Sphere);
+  EXPECT_EQ(out[1].shape, MeshShape::Cube);
+  EXPECT_EQ(blocksIn(out[1]), 1u);
 }
 
 TEST_F(RenderBatchTest, TransparentBlocksComeLastFarToNearAndCastNoShadow) {
