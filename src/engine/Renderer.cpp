@@ -232,7 +232,8 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
       return ShadowMap::fit(glm::inverse(shadowSlice), low, high, mLighting.towardsSun, resolution);
     };
     ShadowMap::Fit fit = fitFor(mLighting.shadowResolution);
-    const int resolution = ShadowMap::resolutionFor(fit.coverage, mLighting.shadowTexel, mLighting.shadowResolution);
+    const float texel = std::clamp(fit.coverage / 1000.0f, mLighting.shadowTexelFinest, mLighting.shadowTexelCoarsest);
+    const int resolution = ShadowMap::resolutionFor(fit.coverage, texel, mLighting.shadowResolution);
     if (resolution != mLighting.shadowResolution) fit = fitFor(resolution);
     mShadowsOn = mShadowMap.ensure(resolution);
     lightViewProj = fit.viewProj;
