@@ -5,7 +5,10 @@
 #include <memory>
 
 #include "TestSupport.h"
+#include <SDL.h>
+
 #include "engine/Camera.h"
+#include "engine/Input.h"
 #include "engine/GameObject.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Renderer.h"
@@ -88,6 +91,51 @@ TEST_F(RenderWindowTest, BlocksOfTwoMaterialsTakeOneDrawEach) {
   EXPECT_EQ(stats.instances, 20 + 5);  // box faces: the 20 tops and the front row's fronts
   // Two shadow draws, two world draws and the sky.
   EXPECT_EQ(stats.drawCalls, 5);
+}
+
+// Mouse and touch reach the engine's pointer in pixels from the bottom-left corner; closing ends the run.
+TEST_F(RenderWindowTest, PointerAndCloseEventsReachTheEngine) {
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.x = 30;
+  press.button.y = 100;  // from the top
+  SDL_PushEvent(&press);
+  EXPECT_TRUE(backend()->pollEvents());
+  Input::beginFrame();
+  EXPECT_TRUE(Input::getMouseButtonDown());
+  EXPECT_EQ(Input::mousePosition(), glm::vec2(30, kHeight - 100));
+
+  SDL_Event finger{};
+  finger.type = SDL_FINGERUP;  // a finger never put down is not the pointer
+  finger.tfinger.x = 0.5f;
+  finger.tfinger.y = 0.5f;
+  SDL_PushEvent(&finger);
+  SDL_Event release = press;
+  release.type = SDL_MOUSEBUTTONUP;
+  release.button.y = 20;
+  SDL_PushEvent(&release);
+  EXPECT_TRUE(backend()->pollEvents());
+  Input::beginFrame();
+  EXPECT_TRUE(Input::getMouseButtonUp());
+  EXPECT_EQ(Input::mousePosition(), glm::vec2(30, kHeight - 20));
+
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.x = 0.25f;
+  finger.tfinger.y = 0.75f;
+  SDL_PushEvent(&finger);
+  EXPECT_TRUE(backend()->pollEvents());
+  Input::beginFrame();
+  EXPECT_TRUE(Input::getMouseButtonDown());
+  EXPECT_EQ(Input::mousePosition(), glm::vec2(kWidth * 0.25f, kHeight * 0.25f));
+  finger.type = SDL_FINGERUP;
+  SDL_PushEvent(&finger);
+  EXPECT_TRUE(backend()->pollEvents());
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(backend()->pollEvents());
 }
 
 struct ProjectionCase {
