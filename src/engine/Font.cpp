@@ -41,7 +41,6 @@ bool Font::load(const std::string& fontData, std::string_view origin) {
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
   mAscent = static_cast<float>(ascent) * scale / kBakePixels;
   mLineHeight = static_cast<float>(ascent - descent + gap) * scale / kBakePixels;
-  mDistancePerEm = kDistanceScale * kBakePixels;
 
   mAtlasWidth = mAtlasHeight = kAtlasSize;
   mAtlas.assign(static_cast<size_t>(mAtlasWidth) * mAtlasHeight, 0);

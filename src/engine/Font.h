@@ -33,8 +33,6 @@ class Font {
   int atlasHeight() const { return mAtlasHeight; }
   // One byte per texel: 128 on the outline, larger inside.
   const std::vector<std::uint8_t>& atlas() const { return mAtlas; }
-  // Distance units (0..255) per em, for the shader's edge width.
-  float distancePerEm() const { return mDistancePerEm; }
 
   mutable unsigned texture = 0;  // owned by the renderer
 
@@ -43,7 +41,7 @@ class Font {
   std::vector<Glyph> mGlyphs;
   std::vector<std::uint8_t> mAtlas;
   int mAtlasWidth = 0, mAtlasHeight = 0;
-  float mAscent = 0.8f, mLineHeight = 1.0f, mDistancePerEm = 1.0f;
+  float mAscent = 0.8f, mLineHeight = 1.0f;
 };
 
 // UTF-8 to code points; a broken sequence gives U+FFFD.

@@ -20,7 +20,6 @@ void Material::setColor(std::string_view name, const glm::vec4& rgba) {
     mBaseColor = rgba;
   } else if (name == kEmissionColor) {
     mEmissionColor = rgba;
-    mEmissionSet = true;
   } else {
     auto it = std::find_if(mOtherColors.begin(), mOtherColors.end(), [&](const auto& p) { return p.first == name; });
     if (it != mOtherColors.end())
@@ -35,12 +34,6 @@ glm::vec4 Material::getColor(std::string_view name) const {
   if (name == kEmissionColor) return mEmissionColor;
   auto it = std::find_if(mOtherColors.begin(), mOtherColors.end(), [&](const auto& p) { return p.first == name; });
   return it != mOtherColors.end() ? it->second : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-}
-
-bool Material::hasColor(std::string_view name) const {
-  if (name == kColor) return true;
-  if (name == kEmissionColor) return mEmissionSet;
-  return std::any_of(mOtherColors.begin(), mOtherColors.end(), [&](const auto& p) { return p.first == name; });
 }
 
 void Material::enableKeyword(std::string_view keyword) {

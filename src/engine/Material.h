@@ -31,7 +31,6 @@ class Material {
   void setColor(std::string_view name, const glm::vec4& rgba);
   // Black with full alpha when the property was never set, white for "_Color".
   glm::vec4 getColor(std::string_view name) const;
-  bool hasColor(std::string_view name) const;
   glm::vec4 color() const { return getColor(kColor); }
   void setColor(const glm::vec4& rgba) { setColor(kColor, rgba); }
 
@@ -48,7 +47,6 @@ class Material {
   MaterialKind mKind = MaterialKind::Default;
   glm::vec4 mBaseColor{1.0f};
   glm::vec4 mEmissionColor{0.0f, 0.0f, 0.0f, 1.0f};
-  bool mEmissionSet = false;
   std::vector<std::pair<std::string, glm::vec4>> mOtherColors;
   std::vector<std::string> mKeywords;
 };

@@ -22,7 +22,6 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
   Material& material() { return mMaterial; }
   const Material& material() const { return mMaterial; }
   bool castShadows() const { return mCastShadows; }
-  void setCastShadows(bool cast) { mCastShadows = cast; }
 
  private:
   template <class T>

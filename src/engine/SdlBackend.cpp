@@ -86,7 +86,6 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const Settings& settings) {
     }
     backend->mWindow = window;
     backend->mContext = context;
-    backend->mEs = flavour.es;
     Gl::setEsContext(flavour.es);
     Log::write("SdlBackend: ", driver ? driver : "?", " window ", settings.width, "x", settings.height, ", ",
                flavour.name, " (", reinterpret_cast<const char*>(glGetString(GL_VERSION)), ", ",

@@ -35,7 +35,6 @@ class SdlBackend : public Backend {
   bool saveScreenshot(const std::string& path) override;
 
   Renderer& renderer() { return *mRenderer; }
-  bool isEsContext() const { return mEs; }
   // Draws the frame and waits until the GL has finished it; answers the milliseconds this took.
   double drawAndFinish();
 
@@ -48,7 +47,6 @@ class SdlBackend : public Backend {
   SDL_Window* mWindow = nullptr;
   void* mContext = nullptr;
   std::unique_ptr<Renderer> mRenderer;
-  bool mEs = true;
   float mFixedFrameSeconds = 0.0f;
   int mAskedVSync = -1;
   int mRefreshRate = 60;
