@@ -19,6 +19,11 @@ class Shader {
   // -1 when the program has no such active uniform.
   int uniform(const char* name);
   unsigned id() const { return mProgram; }
+  // The context the program lived in is gone: forget it without deleting anything.
+  void abandon() {
+    mProgram = 0;
+    mUniforms.clear();
+  }
 
  private:
   unsigned mProgram = 0;

@@ -3,7 +3,6 @@
 #include <GLES3/gl3.h>
 
 #include <cstddef>
-#include <cstring>
 #include <vector>
 
 #include "engine/Assets.h"
@@ -59,51 +58,6 @@ void main() {
 }
 )";
 
-bool isEsContext() {
-  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  return version && std::strstr(version, "OpenGL ES") != nullptr;
-}
-
-unsigned compile(GLenum kind, const std::string& source) {
-  const unsigned shader = glCreateShader(kind);
-  const char* text = source.c_str();
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    Log::write("UiRenderer: shader does not compile: ", log);
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
-unsigned buildProgram() {
-  const std::string header = isEsContext() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-  const unsigned vertex = compile(GL_VERTEX_SHADER, header + kVertexBody);
-  const unsigned fragment = compile(GL_FRAGMENT_SHADER, header + kFragmentBody);
-  if (!vertex || !fragment) return 0;
-  const unsigned program = glCreateProgram();
-  glAttachShader(program, vertex);
-  glAttachShader(program, fragment);
-  glLinkProgram(program);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    Log::write("UiRenderer: shaders do not link: ", log);
-    glDeleteProgram(program);
-    return 0;
-  }
-  return program;
-}
-
 unsigned uploadSprite(const Sprite& sprite) {
   // Premultiplied, so filtering and mipmaps never bleed the colour of transparent texels.
   std::vector<std::uint8_t> pixels(sprite.pixels);
@@ -126,11 +80,10 @@ unsigned uploadSprite(const Sprite& sprite) {
 }  // namespace
 
 UiRenderer::UiRenderer() {
-  mProgram = buildProgram();
-  if (!mProgram) return;
-  mProjectionLocation = glGetUniformLocation(mProgram, "uScale");
-  mModeLocation = glGetUniformLocation(mProgram, "uMode");
-  mTextureLocation = glGetUniformLocation(mProgram, "uTexture");
+  if (!mShader.build("UiRenderer", kVertexBody, kFragmentBody)) return;
+  mProjectionLocation = mShader.uniform("uScale");
+  mModeLocation = mShader.uniform("uMode");
+  mTextureLocation = mShader.uniform("uTexture");
   glGenVertexArrays(1, &mVertexArray);
   glGenBuffers(1, &mVertexBuffer);
   glGenBuffers(1, &mIndexBuffer);
@@ -164,13 +117,13 @@ UiRenderer::~UiRenderer() {
   if (mVertexBuffer) glDeleteBuffers(1, &mVertexBuffer);
   if (mIndexBuffer) glDeleteBuffers(1, &mIndexBuffer);
   if (mVertexArray) glDeleteVertexArrays(1, &mVertexArray);
-  if (mProgram) glDeleteProgram(mProgram);
 }
 
 void UiRenderer::abandon() {
   mSprites.clear();
   mFonts.clear();
-  mProgram = mVertexArray = mVertexBuffer = mIndexBuffer = mWhite = 0;
+  mShader.abandon();
+  mVertexArray = mVertexBuffer = mIndexBuffer = mWhite = 0;
   mIndexQuads = 0;
 }
 
@@ -232,7 +185,7 @@ void UiRenderer::render(const UiDrawList& list, int width, int height) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(mProgram);
+  mShader.use();
   const float halfHeight = Canvas::kWorldHeight * 0.5f;
   const float halfWidth = halfHeight * static_cast<float>(width) / static_cast<float>(height);
   glUniform2f(mProjectionLocation, 1.0f / halfWidth, 1.0f / halfHeight);

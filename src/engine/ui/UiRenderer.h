@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/Shader.h"
 #include "engine/ui/UiDrawList.h"
 
 // Draws the canvases with OpenGL (ES 3.0 or desktop 3.3 core) as batched, textured quads: sprites with
@@ -15,7 +16,7 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
-  bool ready() const { return mProgram != 0; }
+  bool ready() const { return mShader.id() != 0; }
   // The context its GL objects lived in is gone: forget them without deleting anything.
   void abandon();
   void render(const UiDrawList& list, int width, int height);
@@ -34,7 +35,7 @@ class UiRenderer {
   unsigned textureFor(const UiTexture& texture);
   void ensureIndexCapacity(size_t quads);
 
-  unsigned mProgram = 0;
+  Shader mShader;
   int mProjectionLocation = -1, mModeLocation = -1, mTextureLocation = -1;
   unsigned mVertexArray = 0, mVertexBuffer = 0, mIndexBuffer = 0;
   size_t mIndexQuads = 0;
