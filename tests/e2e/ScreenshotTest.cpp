@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "TestSupport.h"
 
@@ -16,27 +13,13 @@
 namespace {
 constexpr int kWidth = 270, kHeight = 480;
 
-struct GameRun {
-  int exitCode = -1;
-  std::string output;
-};
-
 // The game binary as a player starts it (no --headless), with `environment` in front of the command.
-GameRun runWindowed(const std::string& environment, const std::string& script, const std::string& args,
-                const TestSupport::TempDir& dir) {
+TestSupport::RunResult runWindowed(const std::string& environment, const std::string& script,
+                                   const std::string& args, const TestSupport::TempDir& dir) {
   const std::string scriptFile = dir.file("script.txt");
   std::ofstream(scriptFile) << script;
-  const std::string command = environment + " '" + TRACKFALL_BINARY + "' --assets '" + TRACKFALL_ASSET_DIR +
-                              "' --data-dir '" + dir.file("data") + "' --script '" + scriptFile + "' " + args + " 2>&1";
-  GameRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 65536> buffer;
-  size_t got;
-  while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), got);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return TestSupport::runCommand(environment + " '" + TRACKFALL_BINARY + "' --assets '" + TRACKFALL_ASSET_DIR +
+                                 "' --data-dir '" + dir.file("data") + "' --script '" + scriptFile + "' " + args);
 }
 
 struct Rect {
@@ -98,7 +81,7 @@ bool grassGreen(const stbi_uc* p) { return p[1] > 110 && p[1] > p[0] + 20 && p[1
 TEST(ScreenshotTest, TheWindowShowsTheBuiltWorld) {
   TestSupport::TempDir dir;
   const std::string shot = dir.file("world.png");
-  const GameRun run = runWindowed("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null",
+  const auto run = runWindowed("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null",
                               "frames 5\norder 1\nframes 294\nview Game/Train\nview Game/Region/Build1-1/Station\n",
                               "--screenshot '" + shot + "' --after-frames 300 --dt 0.1 --seed 1 --clock 1800000000 --size " +
                                   std::to_string(kWidth) + "x" + std::to_string(kHeight),
@@ -142,7 +125,7 @@ TEST(ScreenshotTest, TheWindowShowsTheBuiltWorld) {
 
 TEST(ScreenshotTest, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
   TestSupport::TempDir dir;
-  const GameRun run = runWindowed("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "frames 3\necho still here\n",
+  const auto run = runWindowed("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "frames 3\necho still here\n",
                               "--seed 1", dir);
   EXPECT_EQ(run.exitCode, 0) << run.output;
   size_t lines = 0;
@@ -152,7 +135,7 @@ TEST(ScreenshotTest, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
   EXPECT_EQ(lines, 1u) << run.output;
   EXPECT_NE(run.output.find("still here"), std::string::npos);
 
-  const GameRun capture = runWindowed("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "frames 3\n",
+  const auto capture = runWindowed("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "frames 3\n",
                                   "--screenshot '" + dir.file("none.png") + "' --after-frames 2", dir);
   EXPECT_EQ(capture.exitCode, 1) << capture.output;
   EXPECT_NE(capture.output.find("no window to capture"), std::string::npos) << capture.output;

@@ -53,9 +53,12 @@ RunResult runGame(const std::string& script, const std::vector<std::string>& ext
   command << "'" << TRACKFALL_BINARY << "' --headless --assets '" << TRACKFALL_ASSET_DIR << "' --data-dir '"
           << dataDir << "' --script '" << scriptFile.string() << "'";
   for (const auto& arg : extraArgs) command << " '" << arg << "'";
-  command << " 2>&1";
+  return runCommand(command.str());
+}
+
+RunResult runCommand(const std::string& command) {
   RunResult result;
-  FILE* pipe = popen(command.str().c_str(), "r");
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
   if (!pipe) return result;
   std::array<char, 65536> buffer;
   size_t got;

@@ -28,6 +28,9 @@ struct RunResult {
   std::vector<std::string> lines;
 };
 
+// Runs a shell command and gathers its output (standard error folded in) and exit code.
+RunResult runCommand(const std::string& command);
+
 // Runs the game binary headless with the script text on standard input.
 RunResult runGame(const std::string& script, const std::vector<std::string>& extraArgs,
                   const std::string& dataDir);
