@@ -196,6 +196,7 @@ void BM_HeaviestWorldFrame(benchmark::State& state) {
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["instances"] = stats.instances;
   state.counters["shadow_casters"] = stats.shadowCasters;
+  state.counters["shadow_map"] = stats.shadowMapSize;
   state.counters["objects"] = static_cast<double>(scene.liveObjectCount());
   state.counters["baseline_ms"] = baseline;
   state.counters["ratio"] = median / baseline;

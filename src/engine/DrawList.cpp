@@ -13,7 +13,15 @@
 
 namespace {
 constexpr int kOpaqueSlots = kMeshShapeCount * kMaterialKindCount;
+constexpr int kDetailSlots = kOpaqueSlots * 2;  // the coarse slots follow the full ones
 constexpr float kSmallestCaster = 0.12f;  // bounding radius, world units
+// Round meshes whose bounding radius covers fewer pixels than this are drawn coarse: their facets are
+// smaller than the soft shading hides, and the rasteriser pays for every triangle.
+constexpr float kFullDetailPixels = 64.0f;
+
+bool hasCoarseDetail(MeshShape shape) {
+  return shape == MeshShape::Sphere || shape == MeshShape::Cylinder || shape == MeshShape::Cone;
+}
 
 int slotOf(MeshShape shape, MaterialKind kind, bool transparent) {
   return (transparent ? kOpaqueSlots : 0) + static_cast<int>(kind) * kMeshShapeCount + static_cast<int>(shape);
@@ -133,7 +141,11 @@ void DrawList::batch(const Frustum& frustum, const Viewpoint& from, bool casters
     // Sorted by the far side: a sea under the world comes after the world.
     const float depth = castersOnly ? 0.0f : glm::distance(g.centre, eye) + (g.key < kOpaqueSlots ? g.radius : 0.0f);
     if (!g.box) {
-      mSlots[g.key].push_back({&g, -1, depth});
+      const auto shape = static_cast<MeshShape>(g.key % kMeshShapeCount);
+      const float pixels = from.directional ? g.radius * from.pixelsPerUnit
+                                            : g.radius * from.pixelsPerUnit / std::max(glm::distance(g.centre, eye), 1e-3f);
+      const bool coarse = hasCoarseDetail(shape) && (castersOnly || pixels < kFullDetailPixels);
+      mSlots[g.key + (coarse ? kDetailSlots : 0)].push_back({&g, -1, depth});
       continue;
     }
     for (int face = 0; face < 6; ++face)
@@ -145,10 +157,11 @@ void DrawList::batch(const Frustum& frustum, const Viewpoint& from, bool casters
                                       MeshShape::Cube,   MeshShape::Slab,     MeshShape::Plane};
   size_t used = 0;
   for (int order = 0; order < static_cast<int>(mSlots.size()); ++order) {
-    const int local = order % kOpaqueSlots;
-    const int key = (order / kOpaqueSlots) * kOpaqueSlots + (local % kMaterialKindCount) * kMeshShapeCount +
+    // Opaque before transparent, in the shape order above, each shape full then coarse.
+    const int pass = order / kDetailSlots, local = order % kDetailSlots / 2, detail = order % 2;
+    const int key = pass * kOpaqueSlots + (local % kMaterialKindCount) * kMeshShapeCount +
                     static_cast<int>(kDrawOrder[local / kMaterialKindCount]);
-    auto& slot = mSlots[key];
+    auto& slot = mSlots[key + detail * kDetailSlots];
     if (slot.empty()) continue;
     const bool transparent = key >= kOpaqueSlots;
     // Opaque near to far, so the depth test spares hidden pixels; blended far to near.
@@ -159,6 +172,7 @@ void DrawList::batch(const Frustum& frustum, const Viewpoint& from, bool casters
     if (used == out.size()) out.emplace_back();
     MeshBatch& batch = out[used++];
     batch.shape = static_cast<MeshShape>(key % kMeshShapeCount);
+    batch.detail = detail ? MeshDetail::Coarse : MeshDetail::Full;
     batch.kind = static_cast<MaterialKind>(key % kOpaqueSlots / kMeshShapeCount);
     batch.transparent = transparent;
     batch.boxFaces = batch.shape == MeshShape::Cube;

@@ -50,10 +50,13 @@ uniform vec3 uAmbientGround;
 // varying and every instruction on every pixel.
 out vec4 vLit;      // base colour under ambient light plus the emission; alpha
 out vec3 vSunlit;   // what the sun adds where it is not blocked
-out vec4 vFog;      // fog colour and amount
 out vec3 vShadow;   // position in the sun's depth map
-out vec4 vBevel;    // box faces: position across the face and its half size, in world units
+#ifdef BOX_FACES
+out vec4 vBevel;    // position across the face and its half size, in world units
+#endif
 #if defined(KIND_WATER) || defined(KIND_METAL) || defined(KIND_GLASS)
+#define REFLECTIVE
+out vec4 vFog;      // fog colour and amount (matte kinds have it mixed into vLit and vSunlit)
 out vec4 vReflect;  // the sky (or tinted sky) the surface mirrors, and how much of it shows
 out vec3 vNormal;
 out vec3 vHalfway;  // between the sun and the eye, for the highlight
@@ -85,17 +88,16 @@ void main() {
 #endif
   vec3 toPoint = world.xyz - uCameraPos;
   vec3 ray = viewRay(toPoint);
-  vFog = vec4(skyColor(ray), smoothstep(uFog.x, uFog.y, length(toPoint)));
+  vec4 fog = vec4(skyColor(ray), smoothstep(uFog.x, uFog.y, length(toPoint)));
   // Pushed off the surface along its normal, so a face does not shadow itself.
   vShadow = (uLightViewProj * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz * 0.5 + 0.5;
 #ifdef BOX_FACES
   // Where on the face, and its half size, along its two axes in world units.
   vec2 extent = vec2(length(mat3(model) * u), length(mat3(model) * v));
   vBevel = vec4(dot(position, u) * extent.x, dot(position, v) * extent.y, 0.5 * extent);
-#else
-  vBevel = vec4(0.0, 0.0, 1e4, 1e4);
 #endif
-#if defined(KIND_WATER) || defined(KIND_METAL) || defined(KIND_GLASS)
+#ifdef REFLECTIVE
+  vFog = fog;
   float fresnel = 1.0 - max(dot(n, -ray), 0.0);
   fresnel *= fresnel;
   vec3 sky = skyColor(reflect(ray, n));
@@ -111,6 +113,11 @@ void main() {
 #endif
   vNormal = n;
   vHalfway = normalize(uLightDir - ray);
+#else
+  // Fog is linear in the colour, so it can be mixed in here: the lit colour turns towards the fog's and
+  // the sun's share fades with it.
+  vLit.rgb = mix(vLit.rgb, fog.rgb, fog.a);
+  vSunlit *= 1.0 - fog.a;
 #endif
   gl_Position = uViewProj * world;
 }
@@ -123,10 +130,13 @@ uniform sampler2DShadow uShadowMap;
 uniform float uShadowOn;
 in vec4 vLit;
 in vec3 vSunlit;
-in vec4 vFog;
 in vec3 vShadow;
+#ifdef BOX_FACES
 in vec4 vBevel;
+#endif
 #if defined(KIND_WATER) || defined(KIND_METAL) || defined(KIND_GLASS)
+#define REFLECTIVE
+in vec4 vFog;
 in vec4 vReflect;
 in vec3 vNormal;
 in vec3 vHalfway;
@@ -149,8 +159,9 @@ float glint(float x) {
 // One bilinear compare: a soft edge a texel wide.
 float sunVisibility() {
   vec3 p = vShadow;
-  if (uShadowOn < 0.5 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  return texture(uShadowMap, p);
+  // Outside the map (and beyond its far side) nothing is known to block the sun.
+  bool outside = any(notEqual(p, clamp(p, vec3(0.0), vec3(1.0, 1.0, 0.9999))));
+  return uShadowOn < 0.5 || outside ? 1.0 : texture(uShadowMap, p);
 }
 
 void main() {
@@ -172,10 +183,14 @@ void main() {
 #ifdef KIND_GLASS
   alpha = mix(alpha, 1.0, vReflect.a * 0.5);
 #endif
+#ifdef BOX_FACES
   // Box edges: a thin darker band where two faces meet, so stacked blocks read apart.
   vec2 edge = vBevel.zw - abs(vBevel.xy);
   color *= 1.0 - 0.22 * (1.0 - smoothstep(0.015, 0.07, min(edge.x, edge.y)));
+#endif
+#ifdef REFLECTIVE
   color = mix(color, vFog.rgb, vFog.a);
+#endif
   fragColor = vec4(color * alpha, alpha);
 }
 )";

@@ -119,10 +119,9 @@ Renderer::Renderer() {
     return;
   }
   glGenBuffers(1, &mInstanceBuffer);
-  for (int i = 0; i < kMeshShapeCount; ++i) {
-    mMeshes[i] = uploadMesh(buildMesh(static_cast<MeshShape>(i), MeshDetail::Full));
-    mShadowMeshes[i] = uploadMesh(buildMesh(static_cast<MeshShape>(i), MeshDetail::Coarse));
-  }
+  for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Coarse})
+    for (int i = 0; i < kMeshShapeCount; ++i)
+      meshFor(static_cast<MeshShape>(i), detail) = uploadMesh(buildMesh(static_cast<MeshShape>(i), detail));
   // Box faces take everything from their instance and the vertex number.
   glGenVertexArrays(1, &mFaceArray);
   glBindVertexArray(mFaceArray);
@@ -181,8 +180,8 @@ Renderer::Renderer() {
 Renderer::~Renderer() {
   if (gActive == this) gActive = nullptr;
   if (!mReady) return;
-  for (auto* set : {&mMeshes, &mShadowMeshes})
-    for (MeshBuffers& mesh : *set) {
+  for (auto& set : mMeshes)
+    for (MeshBuffers& mesh : set) {
       glDeleteVertexArrays(1, &mesh.vertexArray);
       glDeleteBuffers(1, &mesh.vertexBuffer);
       glDeleteBuffers(1, &mesh.indexBuffer);
@@ -222,7 +221,11 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
   const glm::mat4 viewProj = drawingProjection(camera, aspect, mLighting.fogEnd * 1.1f, true) * view;
   const glm::vec3 eye = camera.gameObject()->position();
   const glm::vec3 forward = camera.gameObject()->forward();
-  mDrawList.batch(Frustum(viewProj), Viewpoint{eye, -forward, camera.orthographic}, false, mViewBatches);
+  const float pixelsPerUnit = static_cast<float>(height) * 0.5f /
+                              (camera.orthographic ? std::max(camera.orthographicSize, 1e-3f)
+                                                   : std::tan(glm::radians(camera.fieldOfView) * 0.5f));
+  mDrawList.batch(Frustum(viewProj), Viewpoint{eye, -forward, camera.orthographic, pixelsPerUnit}, false,
+                  mViewBatches);
   glm::mat4 lightViewProj(1.0f);
   mShadowsOn = false;
   if (mLighting.shadowResolution > 0) {
@@ -232,7 +235,7 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
       return ShadowMap::fit(glm::inverse(shadowSlice), low, high, mLighting.towardsSun, resolution);
     };
     ShadowMap::Fit fit = fitFor(mLighting.shadowResolution);
-    const float texel = std::clamp(fit.coverage / 1000.0f, mLighting.shadowTexelFinest, mLighting.shadowTexelCoarsest);
+    const float texel = std::clamp(fit.coverage / mLighting.shadowTexelsAcross, mLighting.shadowTexelFinest, mLighting.shadowTexelCoarsest);
     const int resolution = ShadowMap::resolutionFor(fit.coverage, texel, mLighting.shadowResolution);
     if (resolution != mLighting.shadowResolution) fit = fitFor(resolution);
     mShadowsOn = mShadowMap.ensure(resolution);
@@ -268,13 +271,14 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
     size_t first = shadowFirst;
     for (const MeshBatch& batch : mShadowBatches) {
       (batch.boxFaces ? mShadowFaceShader : mShadowShader).use();
-      drawInstances(batch, mShadowMeshes[static_cast<int>(batch.shape)], first);
+      drawInstances(batch, meshFor(batch.shape, batch.detail), first);
       first += batch.instances.size();
       ++mStats.drawCalls;
       mStats.shadowCasters += static_cast<int>(batch.instances.size());
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    mStats.shadowMapSize = mShadowMap.resolution();
   }
 
   glViewport(0, 0, width, height);
@@ -377,7 +381,7 @@ void Renderer::drawMeshes(const std::vector<MeshBatch>& batches, size_t firstIns
     const size_t count = batch.instances.size();
     if (batch.transparent == transparent) {
       (batch.boxFaces ? mFaceShaders : mMeshShaders)[static_cast<int>(batch.kind)].use();
-      drawInstances(batch, mMeshes[static_cast<int>(batch.shape)], first);
+      drawInstances(batch, meshFor(batch.shape, batch.detail), first);
       ++mStats.drawCalls;
       ++mStats.batches;
       mStats.instances += static_cast<int>(count);

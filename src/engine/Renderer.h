@@ -25,6 +25,7 @@ class Renderer {
     int batches = 0;    // mesh batches drawn, over all cameras
     int instances = 0;  // mesh instances drawn (shadow pass not counted)
     int shadowCasters = 0;
+    int shadowMapSize = 0;  // texels a side of the sun's depth map, 0 without shadows
     int billboards = 0;
     int glyphs = 0;
   };
@@ -50,6 +51,9 @@ class Renderer {
     int indexCount = 0;
   };
   static MeshBuffers uploadMesh(const MeshData& data);
+  MeshBuffers& meshFor(MeshShape shape, MeshDetail detail) {
+    return mMeshes[static_cast<int>(detail)][static_cast<int>(shape)];
+  }
   void renderCamera(const Camera& camera, int width, int height, bool clearColor);
   void drawShadows(const glm::mat4& lightViewProj);
   void drawSky(const Camera& camera, const glm::mat4& inverseViewProj, const glm::vec3& eye);
@@ -68,8 +72,7 @@ class Renderer {
   std::array<Shader, kMaterialKindCount> mMeshShaders;  // one variant per material kind
   std::array<Shader, kMaterialKindCount> mFaceShaders;  // the same for box faces
   Shader mShadowShader, mShadowFaceShader, mSkyShader, mBillboardShader, mTextShader;
-  std::array<MeshBuffers, kMeshShapeCount> mMeshes;
-  std::array<MeshBuffers, kMeshShapeCount> mShadowMeshes;  // coarser, for the sun's depth map
+  std::array<std::array<MeshBuffers, kMeshShapeCount>, 2> mMeshes;  // by detail, then shape
   unsigned mInstanceBuffer = 0;
   size_t mInstanceCapacity = 0, mBillboardCapacity = 0, mTextCapacity = 0;  // bytes of buffer storage
   unsigned mSkyArray = 0;

@@ -12,9 +12,10 @@ struct WorldLighting {
   float shadowDistance = 70.0f;  // shadows are drawn up to this distance from the camera
   float shadowHeight = 30.0f;    // and for the lowest this many units of the world
   int shadowResolution = 2048;  // the most texels a side of the sun's depth map has; 0: no shadows
-  // Shadow texels follow the zoom: about one per this many world units of the covered square across
-  // 1000, between the finest and the coarsest size.
-  float shadowTexelFinest = 0.015f, shadowTexelCoarsest = 0.1f;
+  // Shadow texels follow the zoom: about this many across the covered square, each between the finest
+  // and the coarsest size in world units.
+  float shadowTexelsAcross = 500.0f;
+  float shadowTexelFinest = 0.015f, shadowTexelCoarsest = 0.25f;
 
   // Sky colours from the camera's background colour: a deeper zenith, a bright hazy horizon, and a soft
   // tone below the horizon where the world ends.

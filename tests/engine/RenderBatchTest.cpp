@@ -93,6 +93,39 @@ TEST_F(RenderBatchTest, ShapesSplitBatchesAndOnlyWhatTheCameraSeesIsDrawn) {
   EXPECT_EQ(blocksIn(out[1]), 1u);
 }
 
+TEST_F(RenderBatchTest, RoundMeshesCoveringFewPixelsAreDrawnCoarse) {
+  // 500 pixels per unit at one unit away: a unit sphere's bounding radius (0.87) covers 87 pixels at 5
+  // units, 22 at 20.
+  const Viewpoint camera{{}, {}, false, 500.0f};
+  add("Sphere", MaterialKind::Default, {0, 0, 5});
+  add("Sphere", MaterialKind::Default, {0, 0, 20});
+  add("Cylinder", MaterialKind::Default, {2, 0, 20});
+  add("Plane", MaterialKind::Water, {0, -1, 20});  // flat shapes have one detail
+  add("Cube", MaterialKind::Default, {0, 0, 30});
+
+  const auto out = batches(false, camera);
+  ASSERT_EQ(out.size(), 5u);
+  EXPECT_EQ(std::make_tuple(out[0].shape, out[0].detail), std::make_tuple(MeshShape::Sphere, MeshDetail::Full));
+  EXPECT_EQ(out[0].instances[0].model[3].z, 5.0f);
+  EXPECT_EQ(std::make_tuple(out[1].shape, out[1].detail), std::make_tuple(MeshShape::Sphere, MeshDetail::Coarse));
+  EXPECT_EQ(out[1].instances[0].model[3].z, 20.0f);
+  EXPECT_EQ(std::make_tuple(out[2].shape, out[2].detail), std::make_tuple(MeshShape::Cylinder, MeshDetail::Coarse));
+  EXPECT_EQ(std::make_tuple(out[3].shape, out[3].detail), std::make_tuple(MeshShape::Cube, MeshDetail::Full));
+  EXPECT_EQ(out[4].shape, MeshShape::Plane);
+  EXPECT_EQ(out[4].detail, MeshDetail::Full);
+
+  // An orthographic view: the same pixels everywhere; closer in, everything round is full.
+  const auto zoomedIn = batches(false, Viewpoint{{}, {0, 0, -1}, true, 100.0f});
+  for (const MeshBatch& batch : zoomedIn) EXPECT_EQ(batch.detail, MeshDetail::Full) << meshShapeName(batch.shape);
+  // The sun's depth map takes the coarse meshes whatever their size.
+  const auto casters = batches(true, camera);
+  ASSERT_FALSE(casters.empty());
+  for (const MeshBatch& batch : casters) {
+    if (batch.shape == MeshShape::Cube || batch.shape == MeshShape::Plane) continue;
+    EXPECT_EQ(batch.detail, MeshDetail::Coarse) << meshShapeName(batch.shape);
+  }
+}
+
 TEST_F(RenderBatchTest, TransparentBlocksComeLastFarToNearAndCastNoShadow) {
   add("Cube", MaterialKind::Glass, {0, 0, 5}, {1, 1, 1, 0.5f});
   add("Cube", MaterialKind::Glass, {0, 0, 20}, {1, 1, 1, 0.5f});
