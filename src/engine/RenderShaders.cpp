@@ -19,33 +19,29 @@
   "  return c + vec3(1.0, 0.95, 0.8) * (s16 * s16 * s16 * 0.35 + s4 * s2 * 0.06);\n"          \
   "}\n"
 
-// The corner (0..3, in triangle-strip order) of one face of the unit box, for box-face instances: each
-// instance is one face, chosen by the instance's emission.w.
-#define TRACKFALL_BOX_FACE                                                                           \
-  "void boxFaceCorner(int face, int corner, out vec3 position, out vec3 normal, out vec3 u, out vec3 v) {\n" \
-  "  normal = face == 0 ? vec3(1, 0, 0) : face == 1 ? vec3(-1, 0, 0) : face == 2 ? vec3(0, 1, 0)\n"   \
-  "         : face == 3 ? vec3(0, -1, 0) : face == 4 ? vec3(0, 0, 1) : vec3(0, 0, -1);\n"              \
-  "  u = face == 0 || face == 5 ? vec3(0, 1, 0) : face == 1 || face == 2 ? vec3(0, 0, 1) : vec3(1, 0, 0);\n" \
-  "  v = cross(normal, u);\n"                                                                         \
-  "  position = 0.5 * (normal + ((corner & 1) == 1 ? u : -u) + (corner >= 2 ? v : -v));\n"          \
-  "}\n"
-
 namespace RenderShaders {
-const char* const kMeshVertex = TRACKFALL_ATMOSPHERE TRACKFALL_BOX_FACE R"(
-layout(location = 0) in vec3 aPosition;
+const char* const kMeshVertex = TRACKFALL_ATMOSPHERE R"(
+layout(location = 0) in vec3 aPosition;  // box faces: in the world already
 layout(location = 1) in vec3 aNormal;
+#ifdef BOX_FACES
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec3 aEmission;
+layout(location = 4) in vec4 aBevel;
+#else
 layout(location = 2) in vec4 aModel0;
 layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aEmission;
+#endif
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uShadowNormalOffset;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+uniform float uTime;
 // Few varyings, and as much as can be worked out per vertex: the software rasteriser pays for every
 // varying and every instruction on every pixel.
 out vec4 vLit;      // base colour under ambient light plus the emission; alpha
@@ -62,20 +58,20 @@ out vec3 vNormal;
 out vec3 vHalfway;  // between the sun and the eye, for the highlight
 #endif
 #ifdef KIND_WATER
-out vec2 vSurface;  // world x and z, for the ripples
+out vec2 vRipple;  // the two ripple waves' phases, in turns
 #endif
 void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
 #ifdef BOX_FACES
-  vec3 position, normal, u, v;
-  boxFaceCorner(int(aEmission.w + 0.5), gl_VertexID, position, normal, u, v);
+  vec4 world = vec4(aPosition, 1.0);
+  vec3 n = aNormal;
+  vBevel = aBevel;
 #else
-  vec3 position = aPosition, normal = aNormal;
-#endif
-  vec4 world = model * vec4(position, 1.0);
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
   // Normals through a rotation-and-scale matrix: divide by the squared axis lengths.
   vec3 s2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz), dot(model[2].xyz, model[2].xyz));
-  vec3 n = normalize(mat3(model) * (normal / max(s2, vec3(1e-8))));
+  vec3 n = normalize(mat3(model) * (aNormal / max(s2, vec3(1e-8))));
+#endif
   // Lighting is per vertex (faces are flat); only the sun's shadow is looked up per pixel.
   float wrap = clamp(dot(n, uLightDir) * 0.5 + 0.5, 0.0, 1.0);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
@@ -91,11 +87,6 @@ void main() {
   vec4 fog = vec4(skyColor(ray), smoothstep(uFog.x, uFog.y, length(toPoint)));
   // Pushed off the surface along its normal, so a face does not shadow itself.
   vShadow = (uLightViewProj * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz * 0.5 + 0.5;
-#ifdef BOX_FACES
-  // Where on the face, and its half size, along its two axes in world units.
-  vec2 extent = vec2(length(mat3(model) * u), length(mat3(model) * v));
-  vBevel = vec4(dot(position, u) * extent.x, dot(position, v) * extent.y, 0.5 * extent);
-#endif
 #ifdef REFLECTIVE
   vFog = fog;
   float fresnel = 1.0 - max(dot(n, -ray), 0.0);
@@ -103,7 +94,9 @@ void main() {
   vec3 sky = skyColor(reflect(ray, n));
 #ifdef KIND_WATER
   vReflect = vec4(sky, 0.1 + 0.45 * fresnel);
-  vSurface = world.xz;
+  // Linear in the world's x and z, so worked out here and interpolated exactly.
+  vRipple = vec2(world.x * 2.3 + world.z * 0.9 + uTime * 1.9, world.z * 2.1 - world.x * 0.7 - uTime * 1.6) *
+            0.15915494;
 #endif
 #ifdef KIND_METAL
   vReflect = vec4(sky * aColor.rgb * 1.6, 0.3 + 0.4 * fresnel);
@@ -124,7 +117,6 @@ void main() {
 )";
 
 const char* const kMeshFragment = R"(
-uniform float uTime;
 uniform vec3 uSunColor;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowOn;
@@ -142,7 +134,7 @@ in vec3 vNormal;
 in vec3 vHalfway;
 #endif
 #ifdef KIND_WATER
-in vec2 vSurface;
+in vec2 vRipple;
 #endif
 out vec4 fragColor;
 
@@ -169,9 +161,11 @@ void main() {
   float sun = mix(0.3, 1.0, sunVisibility());
 #ifdef KIND_WATER
   // Small moving ripples tilt the surface: they move the highlight and the mirrored sky.
-  vec2 ripple = vec2(cos(vSurface.x * 2.3 + vSurface.y * 0.9 + uTime * 1.9),
-                     cos(vSurface.y * 2.1 - vSurface.x * 0.7 - uTime * 1.6)) * 0.12;
-  vec3 n = normalize(vNormal + vec3(ripple.x, 0.0, ripple.y));
+  // Rounded triangle waves, near enough to cosines and much cheaper per pixel; the tilt is small enough
+  // to leave the normal unnormalised.
+  vec2 wave = abs(fract(vRipple) - 0.5) * 4.0 - 1.0;
+  vec2 ripple = wave * (1.5 - 0.5 * wave * wave) * 0.12;
+  vec3 n = vNormal + vec3(ripple.x, 0.0, ripple.y);
   vec3 color = mix(vLit.rgb * 0.9 + vSunlit * 0.4 * sun, vReflect.rgb, clamp(vReflect.a + ripple.x, 0.0, 1.0)) +
                uSunColor * glint(max(dot(n, vHalfway), 0.0)) * 1.2 * sun;
 #else
@@ -195,22 +189,21 @@ void main() {
 }
 )";
 
-const char* const kShadowVertex = TRACKFALL_BOX_FACE R"(
-layout(location = 0) in vec3 aPosition;
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;  // box faces: in the world already
+#ifndef BOX_FACES
 layout(location = 2) in vec4 aModel0;
 layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
-layout(location = 7) in vec4 aEmission;
+#endif
 uniform mat4 uLightViewProj;
 void main() {
 #ifdef BOX_FACES
-  vec3 position, normal, u, v;
-  boxFaceCorner(int(aEmission.w + 0.5), gl_VertexID, position, normal, u, v);
+  gl_Position = uLightViewProj * vec4(aPosition, 1.0);
 #else
-  vec3 position = aPosition;
+  gl_Position = uLightViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
 #endif
-  gl_Position = uLightViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(position, 1.0));
 }
 )";
 

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/BoxFaceVertices.h"
 #include "engine/Camera.h"
 #include "engine/Font.h"
 #include "engine/GameObject.h"
@@ -122,13 +123,22 @@ Renderer::Renderer() {
   for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Coarse})
     for (int i = 0; i < kMeshShapeCount; ++i)
       meshFor(static_cast<MeshShape>(i), detail) = uploadMesh(buildMesh(static_cast<MeshShape>(i), detail));
-  // Box faces take everything from their instance and the vertex number.
+  // Box faces: a stream of world-space corners, with indices that grow with it.
   glGenVertexArrays(1, &mFaceArray);
   glBindVertexArray(mFaceArray);
-  for (GLuint a = kInstanceFirstAttribute; a < kInstanceFirstAttribute + 6; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribDivisor(a, 1);
-  }
+  glGenBuffers(1, &mFaceBuffer);
+  glGenBuffers(1, &mFaceIndexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, mFaceBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mFaceIndexBuffer);
+  const auto faceAttribute = [](GLuint location, GLint size, size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(FaceVertex), reinterpret_cast<const void*>(offset));
+  };
+  faceAttribute(0, 3, offsetof(FaceVertex, position));
+  faceAttribute(1, 3, offsetof(FaceVertex, normal));
+  faceAttribute(2, 4, offsetof(FaceVertex, color));
+  faceAttribute(3, 3, offsetof(FaceVertex, emission));
+  faceAttribute(4, 4, offsetof(FaceVertex, bevel));
   glGenVertexArrays(1, &mSkyArray);
 
   glGenVertexArrays(1, &mBillboardArray);
@@ -186,8 +196,8 @@ Renderer::~Renderer() {
       glDeleteBuffers(1, &mesh.vertexBuffer);
       glDeleteBuffers(1, &mesh.indexBuffer);
     }
-  const GLuint buffers[] = {mInstanceBuffer, mCornerBuffer, mBillboardBuffer, mTextBuffer};
-  glDeleteBuffers(4, buffers);
+  const GLuint buffers[] = {mInstanceBuffer, mFaceBuffer, mFaceIndexBuffer, mCornerBuffer, mBillboardBuffer, mTextBuffer};
+  glDeleteBuffers(6, buffers);
   const GLuint arrays[] = {mSkyArray, mBillboardArray, mTextArray, mFaceArray};
   glDeleteVertexArrays(4, arrays);
   if (mFontTexture) glDeleteTextures(1, &mFontTexture);
@@ -249,9 +259,11 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
     mShadowBatches.clear();
   if (mShadowBatches.empty()) mShadowsOn = false;  // nothing to cast: no depth map to draw or read
   mStaging.clear();
-  const size_t shadowFirst = uploadInstances(mShadowBatches, mStaging);
-  const size_t viewFirst = uploadInstances(mViewBatches, mStaging);
+  mFaceStaging.clear();
+  stageInstances(mShadowBatches, mShadowFirst);
+  stageInstances(mViewBatches, mViewFirst);
   upload(mInstanceBuffer, mInstanceCapacity, mStaging.data(), mStaging.size() * sizeof(MeshInstance));
+  uploadFaces();
 
   if (mShadowsOn) {
     for (Shader* shader : {&mShadowShader, &mShadowFaceShader}) {
@@ -268,11 +280,10 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
     glFrontFace(GL_CW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    size_t first = shadowFirst;
-    for (const MeshBatch& batch : mShadowBatches) {
+    for (size_t i = 0; i < mShadowBatches.size(); ++i) {
+      const MeshBatch& batch = mShadowBatches[i];
       (batch.boxFaces ? mShadowFaceShader : mShadowShader).use();
-      drawInstances(batch, meshFor(batch.shape, batch.detail), first);
-      first += batch.instances.size();
+      drawInstances(batch, meshFor(batch.shape, batch.detail), mShadowFirst[i]);
       ++mStats.drawCalls;
       mStats.shadowCasters += static_cast<int>(batch.instances.size());
     }
@@ -298,7 +309,7 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
   // Meshes wind counter-clockwise in a right-handed frame; the left-handed view turns that clockwise.
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);  // blending reads back every pixel it writes
-  drawMeshes(mViewBatches, viewFirst, false);
+  drawMeshes(mViewBatches, mViewFirst, false);
   // The sky after the opaque world: the depth test leaves it only the uncovered pixels.
   if (clearColor && !camera.orthographic) drawSky(camera, glm::inverse(viewProj), eye);
   glEnable(GL_DEPTH_TEST);
@@ -306,7 +317,7 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
-  drawMeshes(mViewBatches, viewFirst, true);
+  drawMeshes(mViewBatches, mViewFirst, true);
   glDisable(GL_CULL_FACE);
 
   mDrawList.sortBillboards(eye);
@@ -324,10 +335,29 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
   glDepthMask(GL_TRUE);
 }
 
-size_t Renderer::uploadInstances(const std::vector<MeshBatch>& batches, std::vector<MeshInstance>& staging) {
-  const size_t first = staging.size();
-  for (const MeshBatch& batch : batches) staging.insert(staging.end(), batch.instances.begin(), batch.instances.end());
-  return first;
+void Renderer::stageInstances(const std::vector<MeshBatch>& batches, std::vector<size_t>& firsts) {
+  firsts.clear();
+  for (const MeshBatch& batch : batches) {
+    if (batch.boxFaces) {
+      firsts.push_back(mFaceStaging.size() / 4);
+      for (const MeshInstance& face : batch.instances) appendFaceVertices(face, mFaceStaging);
+    } else {
+      firsts.push_back(mStaging.size());
+      mStaging.insert(mStaging.end(), batch.instances.begin(), batch.instances.end());
+    }
+  }
+}
+
+void Renderer::uploadFaces() {
+  glBindVertexArray(mFaceArray);
+  upload(mFaceBuffer, mFaceCapacity, mFaceStaging.data(), mFaceStaging.size() * sizeof(FaceVertex));
+  const size_t faces = mFaceStaging.size() / 4;
+  if (faces > mFaceIndexCapacity) {
+    mFaceIndexCapacity = std::max<size_t>(faces + faces / 2, 1024);
+    const std::vector<unsigned> indices = faceIndices(mFaceIndexCapacity);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)), indices.data(),
+                 GL_STATIC_DRAW);
+  }
 }
 
 void Renderer::pointInstances(size_t firstInstance) {
@@ -362,31 +392,27 @@ void Renderer::prepareMeshShaders(const Camera& camera, const glm::vec3& eye, co
     }
 }
 
-void Renderer::drawInstances(const MeshBatch& batch, const MeshBuffers& mesh, size_t firstInstance) {
+void Renderer::drawInstances(const MeshBatch& batch, const MeshBuffers& mesh, size_t first) {
   const auto count = static_cast<GLsizei>(batch.instances.size());
   if (batch.boxFaces) {
     glBindVertexArray(mFaceArray);
-    pointInstances(firstInstance);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+    glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_INT, reinterpret_cast<const void*>(first * 6 * sizeof(unsigned)));
   } else {
     glBindVertexArray(mesh.vertexArray);
-    pointInstances(firstInstance);
+    pointInstances(first);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, count);
   }
 }
 
-void Renderer::drawMeshes(const std::vector<MeshBatch>& batches, size_t firstInstance, bool transparent) {
-  size_t first = firstInstance;
-  for (const MeshBatch& batch : batches) {
-    const size_t count = batch.instances.size();
-    if (batch.transparent == transparent) {
-      (batch.boxFaces ? mFaceShaders : mMeshShaders)[static_cast<int>(batch.kind)].use();
-      drawInstances(batch, meshFor(batch.shape, batch.detail), first);
-      ++mStats.drawCalls;
-      ++mStats.batches;
-      mStats.instances += static_cast<int>(count);
-    }
-    first += count;
+void Renderer::drawMeshes(const std::vector<MeshBatch>& batches, const std::vector<size_t>& firsts, bool transparent) {
+  for (size_t i = 0; i < batches.size(); ++i) {
+    const MeshBatch& batch = batches[i];
+    if (batch.transparent != transparent) continue;
+    (batch.boxFaces ? mFaceShaders : mMeshShaders)[static_cast<int>(batch.kind)].use();
+    drawInstances(batch, meshFor(batch.shape, batch.detail), firsts[i]);
+    ++mStats.drawCalls;
+    ++mStats.batches;
+    mStats.instances += static_cast<int>(batch.instances.size());
   }
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/BoxFaceVertices.h"
 #include "engine/DrawList.h"
 #include "engine/Mesh.h"
 #include "engine/Shader.h"
@@ -59,12 +60,14 @@ class Renderer {
   void drawSky(const Camera& camera, const glm::mat4& inverseViewProj, const glm::vec3& eye);
   void prepareMeshShaders(const Camera& camera, const glm::vec3& eye, const glm::mat4& viewProj,
                           const glm::mat4& lightViewProj);
-  void drawMeshes(const std::vector<MeshBatch>& batches, size_t firstInstance, bool transparent);
-  void drawInstances(const MeshBatch& batch, const MeshBuffers& mesh, size_t firstInstance);
+  // `firsts`: where each batch starts in its buffer (instances, or faces for box faces).
+  void drawMeshes(const std::vector<MeshBatch>& batches, const std::vector<size_t>& firsts, bool transparent);
+  void drawInstances(const MeshBatch& batch, const MeshBuffers& mesh, size_t first);
   void drawBillboards();
   void drawText();
   void setAtmosphere(Shader& shader, const Camera& camera, const glm::vec3& eye);
-  size_t uploadInstances(const std::vector<MeshBatch>& batches, std::vector<MeshInstance>& staging);
+  void stageInstances(const std::vector<MeshBatch>& batches, std::vector<size_t>& firsts);
+  void uploadFaces();
   void pointInstances(size_t firstInstance);
   void uploadFontAtlas();
 
@@ -76,7 +79,9 @@ class Renderer {
   unsigned mInstanceBuffer = 0;
   size_t mInstanceCapacity = 0, mBillboardCapacity = 0, mTextCapacity = 0;  // bytes of buffer storage
   unsigned mSkyArray = 0;
-  unsigned mFaceArray = 0;
+  unsigned mFaceArray = 0, mFaceBuffer = 0, mFaceIndexBuffer = 0;
+  size_t mFaceCapacity = 0;       // bytes
+  size_t mFaceIndexCapacity = 0;  // faces
   unsigned mBillboardArray = 0, mCornerBuffer = 0, mBillboardBuffer = 0;
   unsigned mTextArray = 0, mTextBuffer = 0;
   unsigned mFontTexture = 0;
@@ -88,5 +93,7 @@ class Renderer {
   DrawList mDrawList;
   std::vector<MeshBatch> mViewBatches, mShadowBatches;
   std::vector<MeshInstance> mStaging;
+  std::vector<FaceVertex> mFaceStaging;
+  std::vector<size_t> mShadowFirst, mViewFirst;
   Stats mStats;
 };
