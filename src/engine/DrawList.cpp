@@ -13,15 +13,19 @@
 
 namespace {
 constexpr int kOpaqueSlots = kMeshShapeCount * kMaterialKindCount;
-constexpr int kDetailSlots = kOpaqueSlots * 2;  // the coarse slots follow the full ones
 constexpr float kSmallestCaster = 0.12f;  // bounding radius, world units
-// Round meshes whose bounding radius covers fewer pixels than this are drawn coarse: their facets are
-// smaller than the soft shading hides, and the rasteriser pays for every triangle.
-constexpr float kFullDetailPixels = 64.0f;
+// Round meshes whose bounding radius covers fewer pixels (or depth-map texels) than these are drawn
+// coarse, then tiny: the soft shading hides their facets, and the rasteriser pays for every triangle.
+constexpr float kFullDetailPixels = 64.0f, kCoarseDetailPixels = 16.0f;
 
-bool hasCoarseDetail(MeshShape shape) {
-  return shape == MeshShape::Sphere || shape == MeshShape::Cylinder || shape == MeshShape::Cone;
+MeshDetail detailFor(MeshShape shape, float pixels, bool castersOnly) {
+  if (shape != MeshShape::Sphere && shape != MeshShape::Cylinder && shape != MeshShape::Cone) return MeshDetail::Full;
+  if (pixels < kCoarseDetailPixels) return MeshDetail::Tiny;
+  return castersOnly || pixels < kFullDetailPixels ? MeshDetail::Coarse : MeshDetail::Full;
 }
+
+// Batches gather by material key (pass, kind, shape) and detail.
+int slotOf(int key, MeshDetail detail) { return key * kMeshDetailCount + static_cast<int>(detail); }
 
 int slotOf(MeshShape shape, MaterialKind kind, bool transparent) {
   return (transparent ? kOpaqueSlots : 0) + static_cast<int>(kind) * kMeshShapeCount + static_cast<int>(shape);
@@ -144,12 +148,12 @@ void DrawList::batch(const Frustum& frustum, const Viewpoint& from, bool casters
       const auto shape = static_cast<MeshShape>(g.key % kMeshShapeCount);
       const float pixels = from.directional ? g.radius * from.pixelsPerUnit
                                             : g.radius * from.pixelsPerUnit / std::max(glm::distance(g.centre, eye), 1e-3f);
-      const bool coarse = hasCoarseDetail(shape) && (castersOnly || pixels < kFullDetailPixels);
-      mSlots[g.key + (coarse ? kDetailSlots : 0)].push_back({&g, -1, depth});
+      mSlots[slotOf(g.key, detailFor(shape, pixels, castersOnly))].push_back({&g, -1, depth});
       continue;
     }
+    auto& faces = mSlots[slotOf(g.key, MeshDetail::Full)];
     for (int face = 0; face < 6; ++face)
-      if (facesViewer(g, face, from)) mSlots[g.key].push_back({&g, face, depth});
+      if (facesViewer(g, face, from)) faces.push_back({&g, face, depth});
   }
   // Rounded things and details before the boxes they stand on, planes (seas) last: the depth test then
   // spares the ground under them.
@@ -157,11 +161,12 @@ void DrawList::batch(const Frustum& frustum, const Viewpoint& from, bool casters
                                       MeshShape::Cube,   MeshShape::Slab,     MeshShape::Plane};
   size_t used = 0;
   for (int order = 0; order < static_cast<int>(mSlots.size()); ++order) {
-    // Opaque before transparent, in the shape order above, each shape full then coarse.
-    const int pass = order / kDetailSlots, local = order % kDetailSlots / 2, detail = order % 2;
+    // Opaque before transparent, in the shape order above, each shape from full to tiny.
+    const int key0 = order / kMeshDetailCount, pass = key0 / kOpaqueSlots, local = key0 % kOpaqueSlots;
+    const auto detail = static_cast<MeshDetail>(order % kMeshDetailCount);
     const int key = pass * kOpaqueSlots + (local % kMaterialKindCount) * kMeshShapeCount +
                     static_cast<int>(kDrawOrder[local / kMaterialKindCount]);
-    auto& slot = mSlots[key + detail * kDetailSlots];
+    auto& slot = mSlots[slotOf(key, detail)];
     if (slot.empty()) continue;
     const bool transparent = key >= kOpaqueSlots;
     // Opaque near to far, so the depth test spares hidden pixels; blended far to near.
@@ -172,7 +177,7 @@ void DrawList::batch(const Frustum& frustum, const Viewpoint& from, bool casters
     if (used == out.size()) out.emplace_back();
     MeshBatch& batch = out[used++];
     batch.shape = static_cast<MeshShape>(key % kMeshShapeCount);
-    batch.detail = detail ? MeshDetail::Coarse : MeshDetail::Full;
+    batch.detail = detail;
     batch.kind = static_cast<MaterialKind>(key % kOpaqueSlots / kMeshShapeCount);
     batch.transparent = transparent;
     batch.boxFaces = batch.shape == MeshShape::Cube;

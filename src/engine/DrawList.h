@@ -49,8 +49,8 @@ struct Viewpoint {
   glm::vec3 eye{0.0f};             // sorting reference; for a point, also what faces must turn to
   glm::vec3 towardsViewer{0.0f};   // for a direction: the unit vector back towards the viewer
   bool directional = false;
-  // Screen pixels per world unit (for a point: at one unit from the eye), which picks each round mesh's
-  // detail.
+  // Screen pixels (or depth-map texels) per world unit (for a point: at one unit from the eye), which
+  // picks each round mesh's detail.
   float pixelsPerUnit = 0.0f;
 };
 
@@ -62,8 +62,8 @@ class DrawList {
 
   // The gathered meshes whose bounds touch the frustum, batched: opaque batches first (instances near to
   // far from the eye), then the transparent ones (far to near). Casters only: opaque shadow casters.
-  // Of boxes only the uncovered faces turned towards the viewpoint are drawn. Round meshes that cover
-  // few pixels, and all casters, are drawn coarse.
+  // Of boxes only the uncovered faces turned towards the viewpoint are drawn. Round meshes are drawn
+  // coarser the fewer pixels they cover; casters never in full detail.
   void batch(const Frustum& frustum, const Viewpoint& from, bool castersOnly, std::vector<MeshBatch>& out) const;
 
   const std::vector<BillboardInstance>& billboards() const { return mBillboards; }
@@ -99,5 +99,5 @@ class DrawList {
   HiddenFaces::Finder mHiddenFaces;
   std::vector<size_t> mBoxOwners;  // index in mMeshes of each box
   float mLowY = 0.0f, mHighY = 0.0f;
-  mutable std::array<std::vector<Drawn>, kMeshShapeCount * kMaterialKindCount * 2 * 2> mSlots;  // and by detail
+  mutable std::array<std::vector<Drawn>, kMeshShapeCount * kMaterialKindCount * 2 * kMeshDetailCount> mSlots;
 };

@@ -141,8 +141,9 @@ std::optional<MeshShape> meshShapeFromName(std::string_view name) {
 const char* meshShapeName(MeshShape shape) { return kNames[static_cast<int>(shape)]; }
 
 MeshData buildMesh(MeshShape shape, MeshDetail detail) {
-  const bool coarse = detail == MeshDetail::Coarse;
-  const int segments = coarse ? 8 : 14;
+  // Around the shape, and (spheres) from pole to pole.
+  const int segments = detail == MeshDetail::Full ? 14 : detail == MeshDetail::Coarse ? 8 : 6;
+  const int rings = detail == MeshDetail::Full ? 8 : detail == MeshDetail::Coarse ? 5 : 3;
   MeshData data;
   MeshBuilder builder(data);
   switch (shape) {
@@ -166,15 +167,12 @@ MeshData buildMesh(MeshShape shape, MeshDetail detail) {
       buildWedge(builder);
       break;
     case MeshShape::Sphere:
-      if (coarse)
-        buildSphere(builder, 5, 8);
-      else
-        buildSphere(builder, 8, 14);
+      buildSphere(builder, rings, segments);
       break;
     case MeshShape::Plane:
       // A grid rather than one quad: planes are scaled up into seas, and fog is worked out per vertex.
       data.halfExtent = {0.5f, 0.0f, 0.5f};
-      buildGrid(builder, coarse ? 1 : 16);
+      buildGrid(builder, 16);
       break;
   }
   return data;

@@ -27,9 +27,11 @@ struct MeshData {
   glm::vec3 halfExtent{0.5f};
 };
 
-// Full detail for what the camera sees; coarse (fewer segments) for the sun's depth map, where soft
-// shadow edges hide the facets.
-enum class MeshDetail { Full, Coarse };
+// How finely round shapes (spheres, cylinders, cones) are cut: full for what covers many pixels, coarse and
+// tiny for what covers fewer (and for the sun's depth map, where soft shadow edges hide the facets). The
+// other shapes are the same at every detail.
+enum class MeshDetail { Full, Coarse, Tiny };
+constexpr int kMeshDetailCount = 3;
 MeshData buildMesh(MeshShape shape, MeshDetail detail = MeshDetail::Full);
 // buildMesh(shape).halfExtent, without building.
 glm::vec3 meshHalfExtent(MeshShape shape);

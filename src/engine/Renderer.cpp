@@ -120,7 +120,7 @@ Renderer::Renderer() {
     return;
   }
   glGenBuffers(1, &mInstanceBuffer);
-  for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Coarse})
+  for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Coarse, MeshDetail::Tiny})
     for (int i = 0; i < kMeshShapeCount; ++i)
       meshFor(static_cast<MeshShape>(i), detail) = uploadMesh(buildMesh(static_cast<MeshShape>(i), detail));
   // Box faces: a stream of world-space corners, with indices that grow with it.
@@ -253,7 +253,8 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
     mShadowTexelWorld = fit.texelSize;
   }
   if (mShadowsOn)
-    mDrawList.batch(Frustum(lightViewProj), Viewpoint{eye, glm::normalize(mLighting.towardsSun), true}, true,
+    mDrawList.batch(Frustum(lightViewProj),
+                    Viewpoint{eye, glm::normalize(mLighting.towardsSun), true, 1.0f / mShadowTexelWorld}, true,
                     mShadowBatches);
   else
     mShadowBatches.clear();

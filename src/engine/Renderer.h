@@ -75,7 +75,7 @@ class Renderer {
   std::array<Shader, kMaterialKindCount> mMeshShaders;  // one variant per material kind
   std::array<Shader, kMaterialKindCount> mFaceShaders;  // the same for box faces
   Shader mShadowShader, mShadowFaceShader, mSkyShader, mBillboardShader, mTextShader;
-  std::array<std::array<MeshBuffers, kMeshShapeCount>, 2> mMeshes;  // by detail, then shape
+  std::array<std::array<MeshBuffers, kMeshShapeCount>, kMeshDetailCount> mMeshes;  // by detail, then shape
   unsigned mInstanceBuffer = 0;
   size_t mInstanceCapacity = 0, mBillboardCapacity = 0, mTextCapacity = 0;  // bytes of buffer storage
   unsigned mSkyArray = 0;

@@ -93,37 +93,36 @@ TEST_F(RenderBatchTest, ShapesSplitBatchesAndOnlyWhatTheCameraSeesIsDrawn) {
   EXPECT_EQ(blocksIn(out[1]), 1u);
 }
 
-TEST_F(RenderBatchTest, RoundMeshesCoveringFewPixelsAreDrawnCoarse) {
+TEST_F(RenderBatchTest, RoundMeshesCoveringFewerPixelsAreDrawnCoarser) {
   // 500 pixels per unit at one unit away: a unit sphere's bounding radius (0.87) covers 87 pixels at 5
-  // units, 22 at 20.
+  // units, 22 at 20 and 11 at 40.
   const Viewpoint camera{{}, {}, false, 500.0f};
   add("Sphere", MaterialKind::Default, {0, 0, 5});
   add("Sphere", MaterialKind::Default, {0, 0, 20});
+  add("Sphere", MaterialKind::Default, {0, 0, 40});
   add("Cylinder", MaterialKind::Default, {2, 0, 20});
-  add("Plane", MaterialKind::Water, {0, -1, 20});  // flat shapes have one detail
+  add("Plane", MaterialKind::Water, {0, -1, 40});  // flat shapes have one detail
   add("Cube", MaterialKind::Default, {0, 0, 30});
 
   const auto out = batches(false, camera);
-  ASSERT_EQ(out.size(), 5u);
-  EXPECT_EQ(std::make_tuple(out[0].shape, out[0].detail), std::make_tuple(MeshShape::Sphere, MeshDetail::Full));
-  EXPECT_EQ(out[0].instances[0].model[3].z, 5.0f);
-  EXPECT_EQ(std::make_tuple(out[1].shape, out[1].detail), std::make_tuple(MeshShape::Sphere, MeshDetail::Coarse));
-  EXPECT_EQ(out[1].instances[0].model[3].z, 20.0f);
-  EXPECT_EQ(std::make_tuple(out[2].shape, out[2].detail), std::make_tuple(MeshShape::Cylinder, MeshDetail::Coarse));
-  EXPECT_EQ(std::make_tuple(out[3].shape, out[3].detail), std::make_tuple(MeshShape::Cube, MeshDetail::Full));
-  EXPECT_EQ(out[4].shape, MeshShape::Plane);
-  EXPECT_EQ(out[4].detail, MeshDetail::Full);
+  const std::vector<std::tuple<MeshShape, MeshDetail, float>> expected = {
+      {MeshShape::Sphere, MeshDetail::Full, 5.0f},    {MeshShape::Sphere, MeshDetail::Coarse, 20.0f},
+      {MeshShape::Sphere, MeshDetail::Tiny, 40.0f},   {MeshShape::Cylinder, MeshDetail::Coarse, 20.0f},
+      {MeshShape::Cube, MeshDetail::Full, 30.0f},     {MeshShape::Plane, MeshDetail::Full, 40.0f}};
+  ASSERT_EQ(out.size(), expected.size());
+  for (size_t i = 0; i < out.size(); ++i)
+    EXPECT_EQ(std::make_tuple(out[i].shape, out[i].detail, out[i].instances[0].model[3].z), expected[i]) << i;
 
   // An orthographic view: the same pixels everywhere; closer in, everything round is full.
   const auto zoomedIn = batches(false, Viewpoint{{}, {0, 0, -1}, true, 100.0f});
   for (const MeshBatch& batch : zoomedIn) EXPECT_EQ(batch.detail, MeshDetail::Full) << meshShapeName(batch.shape);
-  // The sun's depth map takes the coarse meshes whatever their size.
+  // The sun's depth map never takes the full meshes.
   const auto casters = batches(true, camera);
-  ASSERT_FALSE(casters.empty());
-  for (const MeshBatch& batch : casters) {
-    if (batch.shape == MeshShape::Cube || batch.shape == MeshShape::Plane) continue;
-    EXPECT_EQ(batch.detail, MeshDetail::Coarse) << meshShapeName(batch.shape);
-  }
+  ASSERT_EQ(casters.size(), 5u);  // and the cube and the plane
+  EXPECT_EQ(std::make_tuple(casters[0].shape, casters[0].detail, casters[0].instances.size()),
+            std::make_tuple(MeshShape::Sphere, MeshDetail::Coarse, size_t{2}));
+  EXPECT_EQ(std::make_tuple(casters[1].shape, casters[1].detail), std::make_tuple(MeshShape::Sphere, MeshDetail::Tiny));
+  EXPECT_EQ(std::make_tuple(casters[2].shape, casters[2].detail), std::make_tuple(MeshShape::Cylinder, MeshDetail::Coarse));
 }
 
 TEST_F(RenderBatchTest, TransparentBlocksComeLastFarToNearAndCastNoShadow) {
