@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
+#include "engine/RenderRegistry.h"
 
 // A view into the scene. Viewport coordinates run 0..1 from the bottom-left corner; screen coordinates
 // are pixels from the bottom-left; a point's z is its distance along the camera's forward axis.
@@ -13,6 +14,9 @@ class Camera : public ComponentOf<Camera> {
   static Camera* main();
 
   void configure(const nlohmann::json& settings) override;
+  void onEnable() override { RenderRegistry<Camera>::add(*this); }
+  void onDisable() override { RenderRegistry<Camera>::remove(*this); }
+  ~Camera() override { RenderRegistry<Camera>::remove(*this); }
 
   float fieldOfView = 40.0f;  // vertical, degrees
   float nearClipPlane = 0.3f;
@@ -29,4 +33,9 @@ class Camera : public ComponentOf<Camera> {
   glm::vec3 worldToScreenPoint(const glm::vec3& world) const;
   glm::vec3 viewportToWorldPoint(const glm::vec3& viewport) const;
   glm::vec3 screenToWorldPoint(const glm::vec3& screen) const;
+
+ private:
+  template <class T>
+  friend class RenderRegistry;
+  RenderRegistrySlot mRegistrySlot;
 };

@@ -43,12 +43,14 @@ glm::mat4 viewOf(const Camera& camera) {
   return glm::inverse(glm::translate(glm::mat4(1.0f), object->position()) * glm::mat4_cast(object->rotation()));
 }
 
-void collectCameras(const GameObject& node, std::vector<const Camera*>& out) {
-  if (!node.activeInHierarchy()) return;
-  for (const auto& component : node.components())
-    if (const auto* camera = dynamic_cast<const Camera*>(component.get()); camera && camera->enabled())
-      out.push_back(camera);
-  for (const auto& child : node.children()) collectCameras(*child, out);
+// The scene's enabled cameras on active objects, in increasing depth.
+std::vector<const Camera*> camerasOf(const Scene& scene) {
+  std::vector<const Camera*> cameras;
+  for (const Camera* camera : RenderRegistry<Camera>::items())
+    if (camera->gameObject() && camera->gameObject()->scene() == &scene && camera->isActiveAndEnabled())
+      cameras.push_back(camera);
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return cameras;
 }
 
 // Fills a vertex buffer, growing its storage only when needed: the software driver pays for every fresh
@@ -206,9 +208,7 @@ Renderer::~Renderer() {
 void Renderer::renderScene(const Scene& scene, int width, int height) {
   mStats = Stats{};
   mDrawList.gather(scene, Font::bold());
-  std::vector<const Camera*> cameras;
-  collectCameras(const_cast<Scene&>(scene).root(), cameras);
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  const std::vector<const Camera*> cameras = camerasOf(scene);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   if (cameras.empty()) {
@@ -302,7 +302,10 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
   }
   glClear(clearColor ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
-  prepareMeshShaders(camera, eye, viewProj, lightViewProj);
+  mMeshFrame = {&camera, eye, viewProj, lightViewProj};
+  mPreparedShaders.clear();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, mShadowMap.texture());
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -373,24 +376,22 @@ void Renderer::pointInstances(size_t firstInstance) {
                         reinterpret_cast<const void*>(base + offsetof(MeshInstance, emission)));
 }
 
-void Renderer::prepareMeshShaders(const Camera& camera, const glm::vec3& eye, const glm::mat4& viewProj,
-                                  const glm::mat4& lightViewProj) {
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, mShadowMap.texture());
-  for (auto* set : {&mMeshShaders, &mFaceShaders})
-    for (Shader& shader : *set) {
-      shader.use();
-      setMat4(shader, "uViewProj", viewProj);
-      setMat4(shader, "uLightViewProj", lightViewProj);
-      setAtmosphere(shader, camera, eye);
-      setVec3(shader, "uSunColor", mLighting.sunColor);
-      setVec3(shader, "uAmbientSky", mLighting.ambientSky);
-      setVec3(shader, "uAmbientGround", mLighting.ambientGround);
-      glUniform1f(shader.uniform("uTime"), static_cast<float>(Time::realtimeSinceStartup()));
-      glUniform1f(shader.uniform("uShadowOn"), mShadowsOn ? 1.0f : 0.0f);
-      glUniform1f(shader.uniform("uShadowNormalOffset"), mShadowTexelWorld * 1.5f);
-      glUniform1i(shader.uniform("uShadowMap"), 0);
-    }
+void Renderer::useMeshShader(const MeshBatch& batch) {
+  Shader& shader = (batch.boxFaces ? mFaceShaders : mMeshShaders)[static_cast<int>(batch.kind)];
+  shader.use();
+  // Uniforms only for the variants this view draws with, once each.
+  if (std::find(mPreparedShaders.begin(), mPreparedShaders.end(), &shader) != mPreparedShaders.end()) return;
+  mPreparedShaders.push_back(&shader);
+  setMat4(shader, "uViewProj", mMeshFrame.viewProj);
+  setMat4(shader, "uLightViewProj", mMeshFrame.lightViewProj);
+  setAtmosphere(shader, *mMeshFrame.camera, mMeshFrame.eye);
+  setVec3(shader, "uSunColor", mLighting.sunColor);
+  setVec3(shader, "uAmbientSky", mLighting.ambientSky);
+  setVec3(shader, "uAmbientGround", mLighting.ambientGround);
+  glUniform1f(shader.uniform("uTime"), static_cast<float>(Time::realtimeSinceStartup()));
+  glUniform1f(shader.uniform("uShadowOn"), mShadowsOn ? 1.0f : 0.0f);
+  glUniform1f(shader.uniform("uShadowNormalOffset"), mShadowTexelWorld * 1.5f);
+  glUniform1i(shader.uniform("uShadowMap"), 0);
 }
 
 void Renderer::drawInstances(const MeshBatch& batch, const MeshBuffers& mesh, size_t first) {
@@ -409,7 +410,7 @@ void Renderer::drawMeshes(const std::vector<MeshBatch>& batches, const std::vect
   for (size_t i = 0; i < batches.size(); ++i) {
     const MeshBatch& batch = batches[i];
     if (batch.transparent != transparent) continue;
-    (batch.boxFaces ? mFaceShaders : mMeshShaders)[static_cast<int>(batch.kind)].use();
+    useMeshShader(batch);
     drawInstances(batch, meshFor(batch.shape, batch.detail), firsts[i]);
     ++mStats.drawCalls;
     ++mStats.batches;

@@ -58,8 +58,8 @@ class Renderer {
   void renderCamera(const Camera& camera, int width, int height, bool clearColor);
   void drawShadows(const glm::mat4& lightViewProj);
   void drawSky(const Camera& camera, const glm::mat4& inverseViewProj, const glm::vec3& eye);
-  void prepareMeshShaders(const Camera& camera, const glm::vec3& eye, const glm::mat4& viewProj,
-                          const glm::mat4& lightViewProj);
+  // Binds the batch's variant, with this view's uniforms the first time it is used.
+  void useMeshShader(const MeshBatch& batch);
   // `firsts`: where each batch starts in its buffer (instances, or faces for box faces).
   void drawMeshes(const std::vector<MeshBatch>& batches, const std::vector<size_t>& firsts, bool transparent);
   void drawInstances(const MeshBatch& batch, const MeshBuffers& mesh, size_t first);
@@ -88,6 +88,13 @@ class Renderer {
   ShadowMap mShadowMap;
   bool mShadowsOn = true;
   float mShadowTexelWorld = 0.0f;
+
+  struct MeshFrame {
+    const Camera* camera = nullptr;
+    glm::vec3 eye{0.0f};
+    glm::mat4 viewProj{1.0f}, lightViewProj{1.0f};
+  } mMeshFrame;  // what the mesh shaders are told, for the view being drawn
+  std::vector<const Shader*> mPreparedShaders;
 
   WorldLighting mLighting;
   DrawList mDrawList;
