@@ -52,10 +52,9 @@ out vec4 vBevel;    // position across the face and its half size, in world unit
 #endif
 #if defined(KIND_WATER) || defined(KIND_METAL) || defined(KIND_GLASS)
 #define REFLECTIVE
-out vec4 vFog;      // fog colour and amount (matte kinds have it mixed into vLit and vSunlit)
 out vec4 vReflect;  // the sky (or tinted sky) the surface mirrors, and how much of it shows
 out vec3 vNormal;
-out vec3 vHalfway;  // between the sun and the eye, for the highlight
+out vec4 vHalfway;  // between the sun and the eye, for the highlight; its strength
 #endif
 #ifdef KIND_WATER
 out vec2 vRipple;  // the two ripple waves' phases, in turns
@@ -87,13 +86,21 @@ void main() {
   vec4 fog = vec4(skyColor(ray), smoothstep(uFog.x, uFog.y, length(toPoint)));
   // Pushed off the surface along its normal, so a face does not shadow itself.
   vShadow = (uLightViewProj * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz * 0.5 + 0.5;
+  // Fog is linear in the colour, so it is mixed in here: every colour the pixel blends turns towards the
+  // fog's, and what the sun adds fades with it.
+  float clear = 1.0 - fog.a;
+  vec3 fogged = fog.rgb * fog.a;
 #ifdef REFLECTIVE
-  vFog = fog;
   float fresnel = 1.0 - max(dot(n, -ray), 0.0);
   fresnel *= fresnel;
   vec3 sky = skyColor(reflect(ray, n));
+  float highlight = 0.8;
 #ifdef KIND_WATER
+  // Water's own colour is darker and takes less sun than the mirrored sky.
+  vLit.rgb *= 0.9;
+  vSunlit *= 0.4;
   vReflect = vec4(sky, 0.1 + 0.45 * fresnel);
+  highlight = 1.2;
   // Linear in the world's x and z, so worked out here and interpolated exactly.
   vRipple = vec2(world.x * 2.3 + world.z * 0.9 + uTime * 1.9, world.z * 2.1 - world.x * 0.7 - uTime * 1.6) *
             0.15915494;
@@ -104,14 +111,12 @@ void main() {
 #ifdef KIND_GLASS
   vReflect = vec4(sky, 0.3 + 0.5 * fresnel);
 #endif
+  vReflect.rgb = vReflect.rgb * clear + fogged;
   vNormal = n;
-  vHalfway = normalize(uLightDir - ray);
-#else
-  // Fog is linear in the colour, so it can be mixed in here: the lit colour turns towards the fog's and
-  // the sun's share fades with it.
-  vLit.rgb = mix(vLit.rgb, fog.rgb, fog.a);
-  vSunlit *= 1.0 - fog.a;
+  vHalfway = vec4(normalize(uLightDir - ray), highlight * clear);
 #endif
+  vLit.rgb = vLit.rgb * clear + fogged;
+  vSunlit *= clear;
   gl_Position = uViewProj * world;
 }
 )";
@@ -128,10 +133,9 @@ in vec4 vBevel;
 #endif
 #if defined(KIND_WATER) || defined(KIND_METAL) || defined(KIND_GLASS)
 #define REFLECTIVE
-in vec4 vFog;
 in vec4 vReflect;
 in vec3 vNormal;
-in vec3 vHalfway;
+in vec4 vHalfway;
 #endif
 #ifdef KIND_WATER
 in vec2 vRipple;
@@ -159,20 +163,20 @@ float sunVisibility() {
 void main() {
   float alpha = vLit.a;
   float sun = mix(0.3, 1.0, sunVisibility());
+  vec3 color = vLit.rgb + vSunlit * sun;
+#ifdef REFLECTIVE
+  vec3 n = vNormal;
+  float mirrored = vReflect.a;
 #ifdef KIND_WATER
-  // Small moving ripples tilt the surface: they move the highlight and the mirrored sky.
-  // Rounded triangle waves, near enough to cosines and much cheaper per pixel; the tilt is small enough
-  // to leave the normal unnormalised.
+  // Small moving ripples tilt the surface: they move the highlight and the mirrored sky. Rounded
+  // triangle waves, near enough to cosines and much cheaper per pixel; the tilt is small enough to leave
+  // the normal unnormalised.
   vec2 wave = abs(fract(vRipple) - 0.5) * 4.0 - 1.0;
   vec2 ripple = wave * (1.5 - 0.5 * wave * wave) * 0.12;
-  vec3 n = vNormal + vec3(ripple.x, 0.0, ripple.y);
-  vec3 color = mix(vLit.rgb * 0.9 + vSunlit * 0.4 * sun, vReflect.rgb, clamp(vReflect.a + ripple.x, 0.0, 1.0)) +
-               uSunColor * glint(max(dot(n, vHalfway), 0.0)) * 1.2 * sun;
-#else
-  vec3 color = vLit.rgb + vSunlit * sun;
+  n += vec3(ripple.x, 0.0, ripple.y);
+  mirrored = clamp(mirrored + ripple.x, 0.0, 1.0);
 #endif
-#if defined(KIND_METAL) || defined(KIND_GLASS)
-  color = mix(color, vReflect.rgb, vReflect.a) + uSunColor * glint(max(dot(vNormal, vHalfway), 0.0)) * 0.8 * sun;
+  color = mix(color, vReflect.rgb, mirrored) + uSunColor * glint(max(dot(n, vHalfway.xyz), 0.0)) * vHalfway.w * sun;
 #endif
 #ifdef KIND_GLASS
   alpha = mix(alpha, 1.0, vReflect.a * 0.5);
@@ -181,9 +185,6 @@ void main() {
   // Box edges: a thin darker band where two faces meet, so stacked blocks read apart.
   vec2 edge = vBevel.zw - abs(vBevel.xy);
   color *= 1.0 - 0.22 * (1.0 - smoothstep(0.015, 0.07, min(edge.x, edge.y)));
-#endif
-#ifdef REFLECTIVE
-  color = mix(color, vFog.rgb, vFog.a);
 #endif
   fragColor = vec4(color * alpha, alpha);
 }
