@@ -19,8 +19,16 @@
   "  return c + vec3(1.0, 0.95, 0.8) * (s16 * s16 * s16 * 0.35 + s4 * s2 * 0.06);\n"          \
   "}\n"
 
+// A box face is flat and small: its lighting (worked out per corner) is taken as the same all over it.
+#define TRACKFALL_FACE_FLAT \
+  "#ifdef BOX_FACES\n"      \
+  "#define FACE_FLAT flat\n" \
+  "#else\n"                  \
+  "#define FACE_FLAT\n"      \
+  "#endif\n"
+
 namespace RenderShaders {
-const char* const kMeshVertex = TRACKFALL_ATMOSPHERE R"(
+const char* const kMeshVertex = TRACKFALL_ATMOSPHERE TRACKFALL_FACE_FLAT R"(
 layout(location = 0) in vec3 aPosition;  // box faces: in the world already
 layout(location = 1) in vec3 aNormal;
 #ifdef BOX_FACES
@@ -43,18 +51,19 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform float uTime;
 // Few varyings, and as much as can be worked out per vertex: the software rasteriser pays for every
-// varying and every instruction on every pixel.
-out vec4 vLit;      // base colour under ambient light plus the emission; alpha
-out vec3 vSunlit;   // what the sun adds where it is not blocked
-out vec3 vShadow;   // position in the sun's depth map
+// varying and every instruction on every pixel, least for the flat ones.
+FACE_FLAT out vec4 vLit;     // base colour under ambient light plus the emission; alpha
+FACE_FLAT out vec3 vSunlit;  // what the sun adds where it is not blocked
+out vec3 vShadow;            // position in the sun's depth map
 #ifdef BOX_FACES
-out vec4 vBevel;    // position across the face and its half size, in world units
+out vec2 vAcross;       // position across the face from its centre, in world units
+flat out vec2 vHalfSize;  // of the face
 #endif
 #if defined(KIND_WATER) || defined(KIND_METAL) || defined(KIND_GLASS)
 #define REFLECTIVE
-out vec4 vReflect;  // the sky (or tinted sky) the surface mirrors, and how much of it shows
-out vec3 vNormal;
-out vec4 vHalfway;  // between the sun and the eye, for the highlight; its strength
+FACE_FLAT out vec4 vReflect;  // the sky (or tinted sky) the surface mirrors, and how much of it shows
+FACE_FLAT out vec3 vNormal;
+FACE_FLAT out vec4 vHalfway;  // between the sun and the eye, for the highlight; its strength
 #endif
 #ifdef KIND_WATER
 out vec2 vRipple;  // the two ripple waves' phases, in turns
@@ -63,7 +72,8 @@ void main() {
 #ifdef BOX_FACES
   vec4 world = vec4(aPosition, 1.0);
   vec3 n = aNormal;
-  vBevel = aBevel;
+  vAcross = aBevel.xy;
+  vHalfSize = aBevel.zw;
 #else
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -121,21 +131,22 @@ void main() {
 }
 )";
 
-const char* const kMeshFragment = R"(
+const char* const kMeshFragment = TRACKFALL_FACE_FLAT R"(
 uniform vec3 uSunColor;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowOn;
-in vec4 vLit;
-in vec3 vSunlit;
+FACE_FLAT in vec4 vLit;
+FACE_FLAT in vec3 vSunlit;
 in vec3 vShadow;
 #ifdef BOX_FACES
-in vec4 vBevel;
+in vec2 vAcross;
+flat in vec2 vHalfSize;
 #endif
 #if defined(KIND_WATER) || defined(KIND_METAL) || defined(KIND_GLASS)
 #define REFLECTIVE
-in vec4 vReflect;
-in vec3 vNormal;
-in vec4 vHalfway;
+FACE_FLAT in vec4 vReflect;
+FACE_FLAT in vec3 vNormal;
+FACE_FLAT in vec4 vHalfway;
 #endif
 #ifdef KIND_WATER
 in vec2 vRipple;
@@ -183,7 +194,7 @@ void main() {
 #endif
 #ifdef BOX_FACES
   // Box edges: a thin darker band where two faces meet, so stacked blocks read apart.
-  vec2 edge = vBevel.zw - abs(vBevel.xy);
+  vec2 edge = vHalfSize - abs(vAcross);
   color *= 1.0 - 0.22 * (1.0 - smoothstep(0.015, 0.07, min(edge.x, edge.y)));
 #endif
   fragColor = vec4(color * alpha, alpha);
