@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "TestSupport.h"
@@ -212,6 +214,7 @@ struct PitchCase {
   float firstFramePitch;  // after the first frame (the speed-up jump included)
   float target;
 };
+void PrintTo(const PitchCase& c, std::ostream* os) { *os << c.label; }
 
 class MusicPitchTest : public AudioSourceManagerTest, public ::testing::WithParamInterface<PitchCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <set>
 #include <vector>
@@ -206,6 +208,7 @@ struct PaceCase {
   int tracks;
   int fills;
 };
+void PrintTo(const PaceCase& c, std::ostream* os) { *os << c.name; }
 
 class WorldBuildPaceTest : public WorldBuildTest, public ::testing::WithParamInterface<PaceCase> {};
 
@@ -239,6 +242,7 @@ struct CompletionCase {
   bool speedUp;
   float wait;
 };
+void PrintTo(const CompletionCase& c, std::ostream* os) { *os << c.name; }
 
 class WorldCompletionTest : public WorldBuildTest, public ::testing::WithParamInterface<CompletionCase> {};
 

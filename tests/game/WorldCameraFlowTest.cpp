@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "WorldFixtures.h"
 #include "engine/Camera.h"
 #include "world/CameraFlow.h"
@@ -84,6 +86,7 @@ struct HeightCase {
   int status;
   bool raised;
 };
+void PrintTo(const HeightCase& c, std::ostream* os) { *os << "status " << c.status << (c.raised ? ", raised" : ""); }
 
 class WorldCameraHeightTest : public WorldCameraFlowTest, public ::testing::WithParamInterface<HeightCase> {};
 

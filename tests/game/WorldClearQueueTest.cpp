@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 #include "WorldFixtures.h"
@@ -25,6 +27,7 @@ struct SerpentineCase {
   Cells footprint;
   Cells expected;
 };
+void PrintTo(const SerpentineCase& c, std::ostream* os) { *os << c.name; }
 
 class SerpentineTest : public ::testing::TestWithParam<SerpentineCase> {};
 

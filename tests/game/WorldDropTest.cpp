@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "WorldFixtures.h"
 #include "world/DropScript.h"
 #include "world/GroundFillQueue.h"
@@ -32,6 +34,7 @@ struct FallCase {
   bool touch;
   float seconds;
 };
+void PrintTo(const FallCase& c, std::ostream* os) { *os << (c.touch ? "touch" : "no touch") << ": " << c.seconds << " s"; }
 
 class WorldFallTimeTest : public WorldDropTest, public ::testing::WithParamInterface<FallCase> {};
 
@@ -111,6 +114,7 @@ struct LandingCase {
   const char* parentTag;
   const char* sound;  // empty: the block lands silently
 };
+void PrintTo(const LandingCase& c, std::ostream* os) { *os << c.name; }
 
 class WorldLandingSoundTest : public WorldDropTest, public ::testing::WithParamInterface<LandingCase> {};
 

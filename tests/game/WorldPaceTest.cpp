@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "WorldFixtures.h"
 #include "core/ShowFPS.h"
 #include "world/BuildUtil.h"
@@ -13,6 +15,9 @@ struct PaceCase {
   int blocksPerTick;
   int batch;
 };
+void PrintTo(const PaceCase& c, std::ostream* os) {
+  *os << (c.touch ? "touch" : "no touch") << (c.speedUp ? ", speed-up" : "") << ": every " << c.interval << " s";
+}
 
 class WorldPaceTableTest : public ::testing::TestWithParam<PaceCase> {};
 

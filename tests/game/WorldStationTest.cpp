@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 #include <vector>
 
@@ -22,6 +24,7 @@ struct SpiralCase {
   Cells layer;
   Cells expected;
 };
+void PrintTo(const SpiralCase& c, std::ostream* os) { *os << c.name; }
 
 class SpiralTest : public ::testing::TestWithParam<SpiralCase> {};
 

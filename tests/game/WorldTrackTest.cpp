@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 #include "WorldFixtures.h"
@@ -68,6 +70,9 @@ struct LimitCase {
   float nextX;
   bool laid;
 };
+void PrintTo(const LimitCase& c, std::ostream* os) {
+  *os << "at x " << c.positionX << ", next at " << c.nextX << (c.laid ? ": laid" : ": not laid");
+}
 
 class WorldTrackLimitTest : public WorldTrackTest, public ::testing::WithParamInterface<LimitCase> {};
 
