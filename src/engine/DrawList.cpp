@@ -47,7 +47,7 @@ bool inScene(const Component& component, const Scene& scene) {
 }
 }  // namespace
 
-void DrawList::gather(const Scene& scene, const Font& font) {
+void DrawList::gather(const Scene& scene, Font& font) {
   mMeshes.clear();
   mBillboards.clear();
   mText.clear();

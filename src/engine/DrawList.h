@@ -58,7 +58,7 @@ struct Viewpoint {
 class DrawList {
  public:
   // Reads the scene (world matrices, materials, particles, text quads).
-  void gather(const Scene& scene, const Font& font);
+  void gather(const Scene& scene, Font& font);
 
   // The gathered meshes whose bounds touch the frustum, batched: opaque batches first (instances near to
   // far from the eye), then the transparent ones (far to near). Casters only: opaque shadow casters.

@@ -9,79 +9,118 @@
 #include <stb_truetype.h>
 
 namespace {
-constexpr float kBakePixels = 40.0f;  // em size in the atlas
-constexpr int kPadding = 5;
+constexpr float kBakeEm = 56.0f;  // atlas pixels per em
+constexpr int kPadding = 8;       // atlas pixels of distance field around each glyph
 constexpr unsigned char kOnEdge = 128;
-constexpr float kDistanceScale = 128.0f / kPadding;  // distance units per atlas pixel
-constexpr int kAtlasSize = 512;
+constexpr float kDistancePerPixel = 128.0f / kPadding;
+constexpr float kFallbackAdvance = 0.6f;
 }  // namespace
 
-const Font& Font::bold() {
-  static const Font font = [] {
-    Font loaded;
-    const char* path = "Fonts/DejaVuSans-Bold.ttf";
+struct Font::Face {
+  std::string data;
+  stbtt_fontinfo info{};
+};
+
+Font& Font::get(Style style) {
+  static Font fonts[2];
+  static bool tried[2] = {false, false};
+  const int index = style == Style::Bold ? 1 : 0;
+  if (!tried[index]) {
+    tried[index] = true;
+    const char* path = index == 1 ? "Fonts/DejaVuSans-Bold.ttf" : "Fonts/DejaVuSans.ttf";
     if (auto data = Resources::loadText(path))
-      loaded.load(*data, path);
+      fonts[index].load(std::move(*data), path);
     else
-      Log::write("Font: cannot read ", Resources::root(), "/", path, "; 3D text is not drawn");
-    return loaded;
-  }();
-  return font;
+      Log::write("Font: cannot read ", Resources::root(), "/", path, "; text in this font is not drawn");
+  }
+  return fonts[index];
 }
 
-bool Font::load(const std::string& fontData, std::string_view origin) {
-  stbtt_fontinfo info;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(fontData.data());
-  if (fontData.size() < 12 || stbtt_GetFontOffsetForIndex(bytes, 0) < 0 || !stbtt_InitFont(&info, bytes, 0)) {
-    Log::write("Font: ", origin, " is not a TrueType font; 3D text is not drawn");
+Font::Font() = default;
+Font::~Font() = default;
+
+bool Font::load(std::string data, std::string_view origin) {
+  auto face = std::make_unique<Face>();
+  face->data = std::move(data);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(face->data.data());
+  if (face->data.size() < 12 || stbtt_GetFontOffsetForIndex(bytes, 0) < 0 || !stbtt_InitFont(&face->info, bytes, 0)) {
+    Log::write("Font: ", origin, " is not a TrueType font; text in this font is not drawn");
     return false;
   }
-  const float scale = stbtt_ScaleForPixelHeight(&info, kBakePixels);
+  mFace = std::move(face);
+  mScale = stbtt_ScaleForMappingEmToPixels(&mFace->info, kBakeEm);
   int ascent = 0, descent = 0, gap = 0;
-  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-  mAscent = static_cast<float>(ascent) * scale / kBakePixels;
-  mLineHeight = static_cast<float>(ascent - descent + gap) * scale / kBakePixels;
-
-  mAtlasWidth = mAtlasHeight = kAtlasSize;
-  mAtlas.assign(static_cast<size_t>(mAtlasWidth) * mAtlasHeight, 0);
-  mGlyphs.assign(kLast - kFirst + 1, Glyph{});
-  int penX = 1, penY = 1, rowHeight = 0;
-  for (char32_t c = kFirst; c <= kLast; ++c) {
-    Glyph& g = mGlyphs[c - kFirst];
-    int advance = 0, bearing = 0;
-    stbtt_GetCodepointHMetrics(&info, static_cast<int>(c), &advance, &bearing);
-    g.advance = static_cast<float>(advance) * scale / kBakePixels;
-    int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale, static_cast<int>(c), kPadding, kOnEdge, kDistanceScale,
-                                               &w, &h, &xoff, &yoff);
-    if (!sdf) continue;
-    if (penX + w + 1 > mAtlasWidth) {
-      penX = 1;
-      penY += rowHeight + 1;
-      rowHeight = 0;
-    }
-    if (penY + h + 1 > mAtlasHeight) {
-      stbtt_FreeSDF(sdf, nullptr);
-      Log::write("Font: atlas full at U+", static_cast<unsigned>(c), " in ", origin);
-      break;
-    }
-    for (int row = 0; row < h; ++row)
-      std::memcpy(&mAtlas[static_cast<size_t>(penY + row) * mAtlasWidth + penX], sdf + row * w, w);
-    stbtt_FreeSDF(sdf, nullptr);
-    g.uvMin = {static_cast<float>(penX) / mAtlasWidth, static_cast<float>(penY) / mAtlasHeight};
-    g.uvMax = {static_cast<float>(penX + w) / mAtlasWidth, static_cast<float>(penY + h) / mAtlasHeight};
-    // stb's offsets run down from the baseline; ours run up.
-    g.offset = {static_cast<float>(xoff) / kBakePixels, -static_cast<float>(yoff + h) / kBakePixels};
-    g.size = {static_cast<float>(w) / kBakePixels, static_cast<float>(h) / kBakePixels};
-    penX += w + 1;
-    rowHeight = std::max(rowHeight, h);
-  }
+  stbtt_GetFontVMetrics(&mFace->info, &ascent, &descent, &gap);
+  mAscent = static_cast<float>(ascent) * mScale / kBakeEm;
+  mDescent = static_cast<float>(descent) * mScale / kBakeEm;
+  mLineHeight = static_cast<float>(ascent - descent + gap) * mScale / kBakeEm;
+  mAtlas.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+  mAdvances.clear();
+  mGlyphs.clear();
+  mPenX = mPenY = 1;
+  mRowHeight = 0;
+  ++mAtlasRevision;
+  mLoaded = true;
   return true;
 }
 
-const Font::Glyph& Font::glyph(char32_t codepoint) const {
-  if (codepoint < kFirst || codepoint > kLast) codepoint = U'?';
-  return mGlyphs[codepoint - kFirst];
+float Font::distanceSpread() const { return 0.5f * 255.0f / kDistancePerPixel / kBakeEm; }
+
+int Font::glyphIndex(char32_t codepoint) const {
+  int index = stbtt_FindGlyphIndex(&mFace->info, static_cast<int>(codepoint));
+  if (index == 0) index = stbtt_FindGlyphIndex(&mFace->info, 0xFFFD);
+  if (index == 0) index = stbtt_FindGlyphIndex(&mFace->info, '?');
+  return index;
+}
+
+float Font::advance(char32_t codepoint) const {
+  if (!mLoaded) return codepoint == '\n' ? 0.0f : kFallbackAdvance;
+  if (const auto found = mAdvances.find(codepoint); found != mAdvances.end()) return found->second;
+  int advanceWidth = 0, bearing = 0;
+  stbtt_GetGlyphHMetrics(&mFace->info, glyphIndex(codepoint), &advanceWidth, &bearing);
+  const float advance = static_cast<float>(advanceWidth) * mScale / kBakeEm;
+  mAdvances.emplace(codepoint, advance);
+  return advance;
+}
+
+const Font::Glyph& Font::glyph(char32_t codepoint) {
+  static const Glyph kBlank;
+  if (!mLoaded) return kBlank;
+  const int index = glyphIndex(codepoint);
+  if (const auto found = mGlyphs.find(index); found != mGlyphs.end()) return found->second;
+  return mGlyphs.emplace(index, bake(index)).first->second;
+}
+
+Font::Glyph Font::bake(int index) {
+  Glyph baked;
+  int width = 0, height = 0, xoff = 0, yoff = 0;
+  unsigned char* field = stbtt_GetGlyphSDF(&mFace->info, mScale, index, kPadding, kOnEdge, kDistancePerPixel, &width,
+                                           &height, &xoff, &yoff);
+  if (!field) return baked;  // a blank
+  if (mPenX + width + 1 > kAtlasSize) {
+    mPenX = 1;
+    mPenY += mRowHeight + 1;
+    mRowHeight = 0;
+  }
+  if (mPenY + height + 1 > kAtlasSize) {
+    stbtt_FreeSDF(field, nullptr);
+    if (!mAtlasFullLogged) Log::write("Font: glyph atlas full; further characters are not drawn");
+    mAtlasFullLogged = true;
+    return baked;
+  }
+  for (int row = 0; row < height; ++row)
+    std::memcpy(&mAtlas[static_cast<size_t>(mPenY + row) * kAtlasSize + mPenX], field + row * width,
+                static_cast<size_t>(width));
+  stbtt_FreeSDF(field, nullptr);
+  baked.uvMin = {static_cast<float>(mPenX) / kAtlasSize, static_cast<float>(mPenY) / kAtlasSize};
+  baked.uvMax = {static_cast<float>(mPenX + width) / kAtlasSize, static_cast<float>(mPenY + height) / kAtlasSize};
+  // stb measures down from the baseline; text is laid out upwards.
+  baked.offset = {static_cast<float>(xoff) / kBakeEm, -static_cast<float>(yoff + height) / kBakeEm};
+  baked.size = {static_cast<float>(width) / kBakeEm, static_cast<float>(height) / kBakeEm};
+  mPenX += width + 1;
+  mRowHeight = std::max(mRowHeight, height);
+  ++mAtlasRevision;
+  return baked;
 }
 
 std::u32string decodeUtf8(std::string_view text) {

@@ -68,6 +68,8 @@ void setVec3(Shader& shader, const char* name, const glm::vec3& v) { glUniform3f
 void setMat4(Shader& shader, const char* name, const glm::mat4& m) {
   glUniformMatrix4fv(shader.uniform(name), 1, GL_FALSE, glm::value_ptr(m));
 }
+
+Font& worldTextFont() { return Font::get(Font::Style::Bold); }
 }  // namespace
 
 Renderer* Renderer::active() { return gActive; }
@@ -207,7 +209,7 @@ Renderer::~Renderer() {
 
 void Renderer::renderScene(const Scene& scene, int width, int height) {
   mStats = Stats{};
-  mDrawList.gather(scene, Font::bold());
+  mDrawList.gather(scene, worldTextFont());
   const std::vector<const Camera*> cameras = camerasOf(scene);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
@@ -458,24 +460,30 @@ void Renderer::drawBillboards() {
 }
 
 void Renderer::uploadFontAtlas() {
-  const Font& font = Font::bold();
-  glGenTextures(1, &mFontTexture);
+  const Font& font = worldTextFont();
+  if (!mFontTexture) {
+    glGenTextures(1, &mFontTexture);
+    glBindTexture(GL_TEXTURE_2D, mFontTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  // Glyphs are baked as text first shows them, so the atlas grows now and then.
+  if (mFontRevision == font.atlasRevision() || font.atlas().empty()) return;
   glBindTexture(GL_TEXTURE_2D, mFontTexture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasWidth(), font.atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasSize(), font.atlasSize(), 0, GL_RED, GL_UNSIGNED_BYTE,
                font.atlas().data());
   glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  mFontRevision = font.atlasRevision();
 }
 
 void Renderer::drawText() {
   const auto& vertices = mDrawList.textVertices();
   if (vertices.empty()) return;
-  if (!mFontTexture) uploadFontAtlas();
+  uploadFontAtlas();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, mFontTexture);
   glUniform1i(mTextShader.uniform("uAtlas"), 0);

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -85,6 +86,7 @@ class Renderer {
   unsigned mBillboardArray = 0, mCornerBuffer = 0, mBillboardBuffer = 0;
   unsigned mTextArray = 0, mTextBuffer = 0;
   unsigned mFontTexture = 0;
+  std::uint64_t mFontRevision = 0;  // the font atlas revision in mFontTexture
   ShadowMap mShadowMap;
   bool mShadowsOn = true;
   float mShadowTexelWorld = 0.0f;

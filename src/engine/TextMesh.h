@@ -38,7 +38,8 @@ class TextMesh : public ComponentOf<TextMesh> {
   void setAnchor(Anchor anchor) { mAnchor = anchor; }
 
   // Lines split at "\n", each aligned by the anchor's column, the block placed so the anchor sits on the origin.
-  std::vector<GlyphQuad> layout(const Font& font) const;
+  // Bakes the font's glyphs it has not drawn before.
+  std::vector<GlyphQuad> layout(Font& font) const;
 
  private:
   template <class T>

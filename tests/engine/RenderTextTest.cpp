@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -41,7 +42,7 @@ class RenderTextTest : public ::testing::Test {
   }
 };
 
-// Quads carry the distance field's margin (an eighth of an em) around each glyph's ink.
+// Quads carry the distance field's margin (about an eighth of the character size) around each glyph's ink.
 constexpr float kMargin = 0.2f;
 
 TEST_F(RenderTextTest, TheAnchorSitsOnTheOrigin) {
@@ -59,20 +60,50 @@ TEST_F(RenderTextTest, TheAnchorSitsOnTheOrigin) {
   EXPECT_NEAR(lowerRight.low.y, 0.0f, kMargin + 0.25f);  // the line's descent lies below the glyphs' ink
 }
 
-TEST_F(RenderTextTest, SizeScalesAndLinesStack) {
+// The character size is the ascent-to-descent height, which for DejaVu (no line gap) is the line height.
+TEST_F(RenderTextTest, CharacterSizeIsTheLineHeight) {
+  for (float size : {1.0f, 2.5f}) {
+    const Bounds upper = boundsOf(layout("88", TextMesh::Anchor::UpperLeft, size));
+    const Bounds lower = boundsOf(layout("88", TextMesh::Anchor::LowerLeft, size));
+    EXPECT_NEAR(lower.low.y - upper.low.y, size, 1e-3f) << size;
+    const Bounds lines = boundsOf(layout("88\n88", TextMesh::Anchor::UpperLeft, size));
+    EXPECT_NEAR(upper.low.y - lines.low.y, size, 1e-3f) << size;
+    EXPECT_NEAR(lines.high.x - lines.low.x, upper.high.x - upper.low.x, 1e-4f) << size;
+  }
   const Bounds one = boundsOf(layout("88", TextMesh::Anchor::MiddleCenter, 1.0f));
   const Bounds two = boundsOf(layout("88", TextMesh::Anchor::MiddleCenter, 2.0f));
   EXPECT_NEAR(two.high.x - two.low.x, 2.0f * (one.high.x - one.low.x), 1e-3f);
-  const Bounds lines = boundsOf(layout("88\n88", TextMesh::Anchor::MiddleCenter, 1.0f));
-  EXPECT_NEAR(lines.high.y - lines.low.y, (one.high.y - one.low.y) + font().lineHeight(), 0.02f);
+}
+
+TEST_F(RenderTextTest, DrawsEveryCharacterTheFontHasAndBakesItOnce) {
   EXPECT_EQ(layout("a b", TextMesh::Anchor::MiddleCenter).size(), 2u);  // the blank has no quad
-  EXPECT_EQ(layout("\xE2\x82\xAC", TextMesh::Anchor::MiddleCenter).size(), 1u);  // outside ASCII: '?'
+  const glm::vec2 replacement = font().glyph(U'\uFFFD').uvMin;
+  struct Case {
+    const char* text;
+    bool replaced;
+  };
+  for (const Case& c : {Case{"\xE2\x82\xAC", false}, Case{"\xC5\x82", false}, Case{"\xE4\xB8\x80", true}}) {
+    const std::uint64_t before = font().atlasRevision();
+    const auto quads = layout(c.text, TextMesh::Anchor::MiddleCenter);
+    ASSERT_EQ(quads.size(), 1u) << c.text;
+    EXPECT_EQ(quads[0].uvMin == replacement, c.replaced) << c.text;
+    EXPECT_EQ(font().atlasRevision() > before, !c.replaced) << c.text;  // a new picture means a new upload
+    EXPECT_EQ(layout(c.text, TextMesh::Anchor::MiddleCenter)[0].uvMin, quads[0].uvMin) << c.text;
+  }
+  const std::uint64_t baked = font().atlasRevision();
+  layout("\xE2\x82\xAC\xC5\x82", TextMesh::Anchor::MiddleCenter);
+  EXPECT_EQ(font().atlasRevision(), baked);
 }
 
 TEST(RenderFontTest, DamagedFontDataDrawsNothing) {
   Font broken;
   EXPECT_FALSE(broken.load("not a font at all", "broken.ttf"));
   EXPECT_FALSE(broken.loaded());
+  // Fallback metrics keep layout going; there is nothing to draw or upload.
+  EXPECT_GT(broken.advance(U'1'), 0.0f);
+  EXPECT_GT(broken.ascent() - broken.descent(), 0.0f);
+  EXPECT_EQ(broken.glyph(U'1').size, glm::vec2(0.0f));
+  EXPECT_TRUE(broken.atlas().empty());
   TextMesh mesh;
   mesh.setText("123");
   EXPECT_TRUE(mesh.layout(broken).empty());

@@ -3,26 +3,26 @@
 #include <algorithm>
 
 #include "UiTestScene.h"
+#include "engine/Font.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiFont.h"
 
 namespace {
 class UiTextTest : public UiSceneTest {
  protected:
   static std::vector<RichTextRun> runs(const char* text) { return RichText::parse(text, glm::vec4(1.0f)); }
-  const UiFont& font() { return UiFont::get(UiFont::Style::Bold); }
+  const Font& font() { return Font::get(Font::Style::Bold); }
 };
 
 TEST_F(UiTextTest, PackagedFontsCoverLatinText) {
-  for (auto style : {UiFont::Style::Regular, UiFont::Style::Bold}) {
-    UiFont& face = UiFont::get(style);
+  for (auto style : {Font::Style::Regular, Font::Style::Bold}) {
+    Font& face = Font::get(style);
     ASSERT_TRUE(face.loaded());
     EXPECT_GT(face.advance(U'W'), face.advance(U'i'));
     EXPECT_GT(face.ascent(), 0.5f);
     EXPECT_LT(face.descent(), 0.0f);
     // Accented letters have pictures of their own, not the replacement glyph.
     for (char32_t c : {U'\u00E9', U'\u00DF', U'\u0142', U'\u0151'}) {
-      const UiFont::Glyph& glyph = face.glyph(c);
+      const Font::Glyph& glyph = face.glyph(c);
       EXPECT_GT(glyph.size.x, 0.0f) << static_cast<unsigned>(c);
       EXPECT_NE(glyph.uvMin, face.glyph(U'\uFFFD').uvMin) << static_cast<unsigned>(c);
     }

@@ -13,14 +13,14 @@ struct Character {
 };
 using Line = std::vector<Character>;
 
-float lineWidth(const Line& line, const UiFont& font) {
+float lineWidth(const Line& line, const Font& font) {
   float width = 0.0f;
   for (const Character& c : line) width += font.advance(c.codepoint);
   return width;
 }
 
 // Greedy word wrap in ems: break at the last blank that keeps the line inside, else inside the word.
-std::vector<Line> wrapLine(const Line& line, const UiFont& font, float maxWidth) {
+std::vector<Line> wrapLine(const Line& line, const Font& font, float maxWidth) {
   std::vector<Line> out;
   Line current;
   float width = 0.0f;
@@ -62,7 +62,7 @@ bool readAlignment(const std::string& name, int& horizontal, int& vertical) {
 }
 }  // namespace
 
-Text::Layout Text::layoutRuns(const std::vector<RichTextRun>& runs, const UiFont& font, const Style& style,
+Text::Layout Text::layoutRuns(const std::vector<RichTextRun>& runs, const Font& font, const Style& style,
                               const UiRect& rect) {
   std::vector<Line> lines(1);
   for (const RichTextRun& run : runs)
@@ -123,7 +123,7 @@ void Text::configure(const nlohmann::json& settings) {
   const std::string fontName = UiSettings::text(settings, "font", "Regular", kTypeName);
   if (fontName != "Regular" && fontName != "Bold")
     Log::write(kTypeName, ": font \"", fontName, "\" is neither Regular nor Bold; using Regular");
-  mFontStyle = fontName == "Bold" ? UiFont::Style::Bold : UiFont::Style::Regular;
+  mFontStyle = fontName == "Bold" ? Font::Style::Bold : Font::Style::Regular;
   mStyle.fontSize = UiSettings::number(settings, "fontSize", mStyle.fontSize, kTypeName);
   if (settings.contains("alignment")) {
     const std::string alignment = UiSettings::text(settings, "alignment", "MiddleCenter", kTypeName);
@@ -160,7 +160,7 @@ Text::Layout Text::layout() const {
 }
 
 void Text::buildMesh(const UiRect& rect, const glm::vec4& tint, UiQuads& out) const {
-  UiFont& face = font();
+  Font& face = font();
   if (!face.loaded() || mText.empty()) return;
   const Layout placed = layoutRuns(runs(), face, mStyle, rect);
   const float size = placed.fontSize;
@@ -168,7 +168,7 @@ void Text::buildMesh(const UiRect& rect, const glm::vec4& tint, UiQuads& out) co
   const float outline = mOutlineColor.a > 0.0f ? mOutlineWidth / face.distanceSpread() * 0.5f : 0.0f;
   auto emit = [&](const glm::vec2& shift, bool shadow) {
     for (const PlacedGlyph& g : placed.glyphs) {
-      const UiFont::Glyph& picture = face.glyph(g.codepoint);
+      const Font::Glyph& picture = face.glyph(g.codepoint);
       if (picture.size.x <= 0.0f) continue;
       const glm::vec2 min = g.pen + picture.offset * size + shift;
       const glm::vec4 fill = (shadow ? glm::vec4(glm::vec3(mShadowColor), mShadowColor.a * g.color.a) : g.color) * tint;

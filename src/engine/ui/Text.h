@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RichText.h"
-#include "engine/ui/UiFont.h"
 
 // A text widget: one font and size, aligned in its rectangle, with colour markup, an optional outline and
 // drop shadow (distance-field text), word wrap and shrinking to fit.
@@ -36,7 +36,7 @@ class Text : public ComponentOf<Text, Graphic> {
     float fontSize = 0.0f;  // after shrinking
     std::vector<float> lineWidths;
   };
-  static Layout layoutRuns(const std::vector<RichTextRun>& runs, const UiFont& font, const Style& style,
+  static Layout layoutRuns(const std::vector<RichTextRun>& runs, const Font& font, const Style& style,
                            const UiRect& rect);
 
   Text();
@@ -48,7 +48,7 @@ class Text : public ComponentOf<Text, Graphic> {
   void setText(std::string text) { mText = std::move(text); }
   float fontSize() const { return mStyle.fontSize; }
   void setFontSize(float size) { mStyle.fontSize = size; }
-  UiFont& font() const { return UiFont::get(mFontStyle); }
+  Font& font() const { return Font::get(mFontStyle); }
   const Style& style() const { return mStyle; }
 
   // Advance of one character at the widget's font size, in reference units (for text measuring).
@@ -61,7 +61,7 @@ class Text : public ComponentOf<Text, Graphic> {
   std::vector<RichTextRun> runs() const;
 
   std::string mText;
-  UiFont::Style mFontStyle = UiFont::Style::Regular;
+  Font::Style mFontStyle = Font::Style::Regular;
   Style mStyle;
   bool mRichText = true;
   glm::vec4 mOutlineColor{0.0f};

@@ -3,7 +3,7 @@
 #include <vector>
 
 struct Sprite;
-class UiFont;
+class Font;
 
 // One corner of a widget quad. Positions are in the widget's local plane while a widget builds its mesh and
 // in canvas world units in a draw list. Colours are straight (not premultiplied) RGBA.
@@ -19,7 +19,7 @@ struct UiVertex {
 // What a quad samples: a sprite, a font's glyph atlas, or (both null) plain white.
 struct UiTexture {
   const Sprite* sprite = nullptr;
-  const UiFont* font = nullptr;
+  const Font* font = nullptr;
   bool operator==(const UiTexture&) const = default;
 };
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/Assets.h"
+#include "engine/Font.h"
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiFont.h"
 
 namespace {
 const char* kVertexBody = R"(
@@ -130,7 +130,7 @@ void UiRenderer::abandon() {
 unsigned UiRenderer::textureFor(const UiTexture& texture) {
   if (texture.font) {
     FontTexture& entry = mFonts[texture.font];
-    const UiFont& font = *texture.font;
+    const Font& font = *texture.font;
     if (!entry.texture) {
       glGenTextures(1, &entry.texture);
       glBindTexture(GL_TEXTURE_2D, entry.texture);
