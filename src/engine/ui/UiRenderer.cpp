@@ -24,37 +24,37 @@ out vec4 vOutline;
 out float vOutlineWidth;
 void main() {
   vUv = aUv;
-  vColor = aColor;
+  vColor = vec4(aColor.rgb * aColor.a, aColor.a);
   vOutline = aOutline;
   vOutlineWidth = aOutlineWidth;
   gl_Position = vec4(aPosition * uScale, 0.0, 1.0);
 }
 )";
 
-// Output is premultiplied. Mode 0: a premultiplied sprite; mode 1: a distance field with an optional outline.
+// Output is premultiplied. SPRITE: a premultiplied sprite; else a distance field with an optional outline. Two
+// programs rather than a branch: the software rasteriser would run both sides for every pixel.
 const char* kFragmentBody = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vOutline;
 in float vOutlineWidth;
 uniform sampler2D uTexture;
-uniform int uMode;
 out vec4 fragColor;
 void main() {
-  if (uMode == 0) {
-    fragColor = texture(uTexture, vUv) * vec4(vColor.rgb * vColor.a, vColor.a);
-    return;
-  }
+#ifdef SPRITE
+  fragColor = texture(uTexture, vUv) * vColor;
+#else
   float d = texture(uTexture, vUv).r;
   float w = max(fwidth(d) * 0.75, 0.004);
   float fill = smoothstep(0.5 - w, 0.5 + w, d);
-  vec4 inner = vec4(vColor.rgb * vColor.a, vColor.a) * fill;
+  vec4 inner = vColor * fill;
   if (vOutlineWidth > 0.0) {
     float edge = 0.5 - vOutlineWidth;
     float ring = smoothstep(edge - w, edge + w, d) * (1.0 - fill);
     inner += vec4(vOutline.rgb * vOutline.a, vOutline.a) * ring;
   }
   fragColor = inner;
+#endif
 }
 )";
 
@@ -80,10 +80,9 @@ unsigned uploadSprite(const Sprite& sprite) {
 }  // namespace
 
 UiRenderer::UiRenderer() {
-  if (!mShader.build("UiRenderer", kVertexBody, kFragmentBody)) return;
-  mProjectionLocation = mShader.uniform("uScale");
-  mModeLocation = mShader.uniform("uMode");
-  mTextureLocation = mShader.uniform("uTexture");
+  if (!mTextShader.build("UiRenderer text", kVertexBody, kFragmentBody) ||
+      !mSpriteShader.build("UiRenderer sprites", kVertexBody, kFragmentBody, "#define SPRITE\n"))
+    return;
   glGenVertexArrays(1, &mVertexArray);
   glGenBuffers(1, &mVertexBuffer);
   glGenBuffers(1, &mIndexBuffer);
@@ -122,7 +121,8 @@ UiRenderer::~UiRenderer() {
 void UiRenderer::abandon() {
   mSprites.clear();
   mFonts.clear();
-  mShader.abandon();
+  mTextShader.abandon();
+  mSpriteShader.abandon();
   mVertexArray = mVertexBuffer = mIndexBuffer = mWhite = 0;
   mIndexQuads = 0;
 }
@@ -185,11 +185,13 @@ void UiRenderer::render(const UiDrawList& list, int width, int height) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  mShader.use();
   const float halfHeight = Canvas::kWorldHeight * 0.5f;
   const float halfWidth = halfHeight * static_cast<float>(width) / static_cast<float>(height);
-  glUniform2f(mProjectionLocation, 1.0f / halfWidth, 1.0f / halfHeight);
-  glUniform1i(mTextureLocation, 0);
+  for (Shader* shader : {&mTextShader, &mSpriteShader}) {
+    shader->use();
+    glUniform2f(shader->uniform("uScale"), 1.0f / halfWidth, 1.0f / halfHeight);
+    glUniform1i(shader->uniform("uTexture"), 0);
+  }
   glActiveTexture(GL_TEXTURE0);
 
   glBindVertexArray(mVertexArray);
@@ -211,7 +213,7 @@ void UiRenderer::render(const UiDrawList& list, int width, int height) {
       glDisable(GL_SCISSOR_TEST);
     }
     glBindTexture(GL_TEXTURE_2D, textureFor(batch.texture));
-    glUniform1i(mModeLocation, batch.texture.font ? 1 : 0);
+    (batch.texture.font ? mTextShader : mSpriteShader).use();
     const size_t firstQuad = batch.firstVertex / 4;
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.vertexCount / 4 * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(firstQuad * 6 * sizeof(std::uint32_t)));

@@ -16,7 +16,7 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
-  bool ready() const { return mShader.id() != 0; }
+  bool ready() const { return mTextShader.id() != 0 && mSpriteShader.id() != 0; }
   // The context its GL objects lived in is gone: forget them without deleting anything.
   void abandon();
   void render(const UiDrawList& list, int width, int height);
@@ -35,8 +35,7 @@ class UiRenderer {
   unsigned textureFor(const UiTexture& texture);
   void ensureIndexCapacity(size_t quads);
 
-  Shader mShader;
-  int mProjectionLocation = -1, mModeLocation = -1, mTextureLocation = -1;
+  Shader mTextShader, mSpriteShader;
   unsigned mVertexArray = 0, mVertexBuffer = 0, mIndexBuffer = 0;
   size_t mIndexQuads = 0;
   unsigned mWhite = 0;
