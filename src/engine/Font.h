@@ -67,6 +67,3 @@ class Font {
   int mPenX = 1, mPenY = 1, mRowHeight = 0;
   bool mAtlasFullLogged = false;
 };
-
-// UTF-8 to code points; a broken sequence gives U+FFFD.
-std::u32string decodeUtf8(std::string_view text);

@@ -6,6 +6,7 @@
 #include "engine/Font.h"
 #include "engine/Log.h"
 #include "engine/RenderSettings.h"
+#include "engine/Utf8.h"
 
 namespace {
 constexpr std::array<const char*, 9> kAnchorNames = {"UpperLeft",  "UpperCenter",  "UpperRight",

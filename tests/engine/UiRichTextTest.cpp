@@ -41,21 +41,4 @@ TEST(UiRichTextTest, PlainKeepsTagsAsText) {
   const std::vector<RichTextRun> expected{{U"a<color=#FF0000FF>b</color>", kBlue}};
   EXPECT_EQ(RichText::plain("a<color=#FF0000FF>b</color>", kBlue), expected);
 }
-
-TEST(UiRichTextTest, DecodesUtf8AndReplacesBrokenBytes) {
-  struct Utf8Case {
-    std::string text;
-    std::u32string expected;
-  };
-  const Utf8Case cases[] = {
-      {"abc", U"abc"},
-      {"caf\xC3\xA9", U"caf\u00E9"},
-      {"\xE2\x82\xAC 5", U"\u20AC 5"},
-      {"\xF0\x9F\x9A\x82", U"\U0001F682"},
-      {"a\xC3", U"a\uFFFD"},
-      {"\xC3(", U"\uFFFD("},
-      {"\xFF", U"\uFFFD"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(RichText::decodeUtf8(c.text), c.expected) << c.text;
-}
 }  // namespace

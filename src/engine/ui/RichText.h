@@ -17,6 +17,4 @@ namespace RichText {
 std::vector<RichTextRun> parse(std::string_view text, const glm::vec4& baseColor);
 // The whole text in the base colour, tags and all.
 std::vector<RichTextRun> plain(std::string_view text, const glm::vec4& baseColor);
-// UTF-8 to code points; a broken sequence gives U+FFFD for each bad byte.
-std::u32string decodeUtf8(std::string_view text);
 }  // namespace RichText
