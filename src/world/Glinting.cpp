@@ -5,25 +5,10 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/MeshRenderer.h"
-#include "engine/RenderSettings.h"
 #include "engine/Time.h"
 
-Glinting::Glinting(const Glinting& other)
-    : ComponentOf<Glinting>(other),
-      color(other.color),
-      minBrightness(other.minBrightness),
-      maxBrightness(other.maxBrightness),
-      rate(other.rate),
-      _autoStart(other._autoStart),
-      mPulse(other.mPulse),
-      _keyword(other._keyword),
-      _colorName(other._colorName) {}
-
 void Glinting::configure(const nlohmann::json& settings) {
-  color = RenderSettings::color(settings, "color", color, kTypeName);
-  minBrightness = RenderSettings::number(settings, "minBrightness", minBrightness, kTypeName);
-  maxBrightness = RenderSettings::number(settings, "maxBrightness", maxBrightness, kTypeName);
-  rate = RenderSettings::number(settings, "rate", rate, kTypeName);
+  configureGlint(settings, kTypeName);
   if (const auto flag = settings.find("_autoStart"); flag != settings.end() && flag->is_boolean())
     _autoStart = flag->get<bool>();
   validateSettings();

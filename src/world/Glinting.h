@@ -1,21 +1,18 @@
 #pragma once
-#include <glm/glm.hpp>
-#include <string>
-
-#include "engine/Component.h"
 #include "engine/Scene.h"
-#include "world/GlintPulse.h"
+#include "world/GlintComponent.h"
 
 class Material;
 class MeshRenderer;
 
 // Pulses the emission of its own object's renderer until stopped (lamps, the balloon's flame).
-class Glinting : public ComponentOf<Glinting> {
+class Glinting : public ComponentOf<Glinting, GlintComponent> {
  public:
   static constexpr const char* kTypeName = "Glinting";
 
-  Glinting() = default;
-  Glinting(const Glinting& other);
+  Glinting() : ComponentOf<Glinting, GlintComponent>(1.0f) {}
+  // A copy of the settings, not of the running glint.
+  Glinting(const Glinting& other) : ComponentOf<Glinting, GlintComponent>(other), _autoStart(other._autoStart) {}
 
   // The scene settings, checked as the editor checks them (bad values are reset with a log line).
   void configure(const nlohmann::json& settings) override;
@@ -25,15 +22,8 @@ class Glinting : public ComponentOf<Glinting> {
   void StopGlinting();
   bool isGlinting() const;
 
-  glm::vec4 color{1.0f};
-  float minBrightness = 0.0f;
-  float maxBrightness = 0.5f;
-  float rate = 1.0f;
   bool _autoStart = true;
-  GlintPulse mPulse;
   MeshRenderer* _renderer = nullptr;
-  std::string _keyword = "_EMISSION";
-  std::string _colorName = "_EmissionColor";
   RoutineId _glinting = 0;
 
  private:

@@ -8,24 +8,9 @@
 #include "engine/RenderSettings.h"
 #include "engine/Time.h"
 
-MaterialGlinting::MaterialGlinting(const MaterialGlinting& other)
-    : ComponentOf<MaterialGlinting>(other),
-      _keyword(other._keyword),
-      _colorName(other._colorName),
-      color(other.color),
-      minBrightness(other.minBrightness),
-      maxBrightness(other.maxBrightness),
-      rate(other.rate),
-      mTimer(other.mTimer) {}
-
 void MaterialGlinting::configure(const nlohmann::json& settings) {
-  color = RenderSettings::color(settings, "color", color, kTypeName);
-  minBrightness = RenderSettings::number(settings, "minBrightness", minBrightness, kTypeName);
-  maxBrightness = RenderSettings::number(settings, "maxBrightness", maxBrightness, kTypeName);
-  rate = RenderSettings::number(settings, "rate", rate, kTypeName);
+  configureGlint(settings, kTypeName);
   mTimer = RenderSettings::number(settings, "mTimer", mTimer, kTypeName);
-  _keyword = RenderSettings::text(settings, "_keyword", _keyword, kTypeName);
-  _colorName = RenderSettings::text(settings, "_colorName", _colorName, kTypeName);
 }
 
 void MaterialGlinting::start() {

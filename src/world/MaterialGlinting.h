@@ -1,22 +1,21 @@
 #pragma once
-#include <glm/glm.hpp>
-#include <string>
 #include <vector>
 
-#include "engine/Component.h"
 #include "engine/Scene.h"
-#include "world/GlintPulse.h"
+#include "world/GlintComponent.h"
 
 class Material;
 
 // Pulses the emission of every leaf renderer under its object for at least a set time: the outline of a
 // new site (timer 3 s, rate 1) and the flash of a finished station (one pulse with the defaults).
-class MaterialGlinting : public ComponentOf<MaterialGlinting> {
+class MaterialGlinting : public ComponentOf<MaterialGlinting, GlintComponent> {
  public:
   static constexpr const char* kTypeName = "MaterialGlinting";
 
-  MaterialGlinting() = default;
-  MaterialGlinting(const MaterialGlinting& other);
+  MaterialGlinting() : ComponentOf<MaterialGlinting, GlintComponent>(2.0f) {}
+  // A copy of the settings, not of the running glint or its materials.
+  MaterialGlinting(const MaterialGlinting& other)
+      : ComponentOf<MaterialGlinting, GlintComponent>(other), mTimer(other.mTimer) {}
 
   void configure(const nlohmann::json& settings) override;
   void start() override;
@@ -32,13 +31,6 @@ class MaterialGlinting : public ComponentOf<MaterialGlinting> {
   void getChild(GameObject& tf);
 
   std::vector<Material*> mMaterialList;
-  std::string _keyword = "_EMISSION";
-  std::string _colorName = "_EmissionColor";
-  glm::vec4 color{1.0f};
-  float minBrightness = 0.0f;
-  float maxBrightness = 0.5f;
-  float rate = 2.0f;
-  GlintPulse mPulse;
   RoutineId _glinting = 0;
   bool mFinish = false;
   float mTimer = 0.0f;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "WorldFixtures.h"
 #include "engine/MeshRenderer.h"
@@ -56,6 +57,36 @@ TEST_F(EffectGlintTest, OutlinesPulseForTheirTimerAndOnlyLeavesGlint) {
   const int more = framesUntilFinished(*glint);
   EXPECT_NEAR(62 + 1 + more, 90, 3);
   EXPECT_FALSE(materialOf(root->find("A")).isKeywordEnabled("_EMISSION"));
+}
+
+TEST_F(EffectGlintTest, ACopyTakesTheSettingsButNotTheRunningGlint) {
+  GameObject* root = outline();
+  const nlohmann::json settings = {{"color", {1.0, 0.5, 0.0}}, {"minBrightness", 0.2}, {"maxBrightness", 0.8},
+                                   {"rate", 3}, {"_keyword", "_GLOW"}, {"_colorName", "_GlowColor"}};
+  auto* outlineGlint = root->addComponent<MaterialGlinting>();
+  outlineGlint->configure(settings);
+  auto* lampGlint = root->find("A")->addComponent<Glinting>();
+  lampGlint->configure(settings);
+  frames(2);
+  ASSERT_NE(outlineGlint->_glinting, 0u);
+  ASSERT_NE(lampGlint->_glinting, 0u);
+
+  const GameObject* copy = scene().instantiate(*root, nullptr);
+  const auto* outlineCopy = copy->getComponent<MaterialGlinting>();
+  const auto* lampCopy = copy->find("A")->getComponent<Glinting>();
+  const std::vector<const GlintComponent*> copies = {outlineCopy, lampCopy};
+  for (const GlintComponent* glint : copies) {
+    EXPECT_EQ(glint->color, glm::vec4(1.0f, 0.5f, 0.0f, 1.0f));
+    EXPECT_FLOAT_EQ(glint->minBrightness, 0.2f);
+    EXPECT_FLOAT_EQ(glint->maxBrightness, 0.8f);
+    EXPECT_FLOAT_EQ(glint->rate, 3.0f);
+    EXPECT_EQ(glint->_keyword, "_GLOW");
+    EXPECT_EQ(glint->_colorName, "_GlowColor");
+  }
+  EXPECT_TRUE(outlineCopy->mMaterialList.empty());
+  EXPECT_EQ(outlineCopy->_glinting, 0u);
+  EXPECT_EQ(lampCopy->_glinting, 0u);
+  EXPECT_EQ(lampCopy->_renderer, nullptr);
 }
 
 TEST_F(EffectGlintTest, WithTheDefaultsAGlintIsOneQuickPulse) {
