@@ -142,8 +142,10 @@ void DrawList::batch(const Frustum& frustum, const Viewpoint& from, bool casters
   for (const Gathered& g : mMeshes) {
     if (castersOnly && !g.casts) continue;
     if (!frustum.intersectsSphere(g.centre, g.radius)) continue;
-    // Sorted by the far side: a sea under the world comes after the world.
-    const float depth = castersOnly ? 0.0f : glm::distance(g.centre, eye) + (g.key < kOpaqueSlots ? g.radius : 0.0f);
+    // Sorted by the far side: a sea under the world comes after the world. Looking along one direction,
+    // the depth is along it, not the distance from the eye.
+    const float reach = from.directional ? glm::dot(eye - g.centre, from.towardsViewer) : glm::distance(g.centre, eye);
+    const float depth = castersOnly ? 0.0f : reach + (g.key < kOpaqueSlots ? g.radius : 0.0f);
     if (!g.box) {
       const auto shape = static_cast<MeshShape>(g.key % kMeshShapeCount);
       const float pixels = from.directional ? g.radius * from.pixelsPerUnit

@@ -147,6 +147,17 @@ TEST_F(RenderBatchTest, TransparentBlocksComeLastFarToNearAndCastNoShadow) {
   EXPECT_EQ(blocksIn(casters[0]), 2u);
 }
 
+TEST_F(RenderBatchTest, LookingAlongOneDirectionOpaqueBlocksSortByDepthAlongIt) {
+  add("Cube", MaterialKind::Default, {0, 0, 10});
+  add("Cube", MaterialKind::Default, {4.5f, 0, 9.5f});  // further from the eye point, nearer along the view
+  const auto perspective = batches(false, Viewpoint{{}, {}, false});
+  ASSERT_EQ(perspective.size(), 1u);
+  EXPECT_FLOAT_EQ(perspective[0].instances.front().model[3].z, 10.0f);
+  const auto orthographic = batches(false, Viewpoint{{}, {0, 0, -1}, true});
+  ASSERT_EQ(orthographic.size(), 1u);
+  EXPECT_FLOAT_EQ(orthographic[0].instances.front().model[3].z, 9.5f);
+}
+
 TEST_F(RenderBatchTest, BlocksWithNoUncoveredFaceTowardsTheViewerAreLeftOut) {
   // Two layers of 3 x 3 blocks.
   for (int y = 0; y < 2; ++y)
