@@ -57,7 +57,6 @@ class Renderer {
     return mMeshes[static_cast<int>(detail)][static_cast<int>(shape)];
   }
   void renderCamera(const Camera& camera, int width, int height, bool clearColor);
-  void drawShadows(const glm::mat4& lightViewProj);
   void drawSky(const Camera& camera, const glm::mat4& inverseViewProj, const glm::vec3& eye);
   // Binds the batch's variant, with this view's uniforms the first time it is used.
   void useMeshShader(const MeshBatch& batch);
