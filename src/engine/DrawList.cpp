@@ -27,7 +27,7 @@ MeshDetail detailFor(MeshShape shape, float pixels, bool castersOnly) {
 // Batches gather by material key (pass, kind, shape) and detail.
 int slotOf(int key, MeshDetail detail) { return key * kMeshDetailCount + static_cast<int>(detail); }
 
-int slotOf(MeshShape shape, MaterialKind kind, bool transparent) {
+int keyOf(MeshShape shape, MaterialKind kind, bool transparent) {
   return (transparent ? kOpaqueSlots : 0) + static_cast<int>(kind) * kMeshShapeCount + static_cast<int>(shape);
 }
 
@@ -68,14 +68,14 @@ void DrawList::gather(const Scene& scene, Font& font) {
     mLowY = mMeshes.empty() ? g.centre.y - reach : std::min(mLowY, g.centre.y - reach);
     mHighY = mMeshes.empty() ? g.centre.y + reach : std::max(mHighY, g.centre.y + reach);
     const bool transparent = material.isTransparent();
-    g.key = slotOf(renderer->shape(), material.kind(), transparent);
+    g.key = keyOf(renderer->shape(), material.kind(), transparent);
     // Small details (knobs, dots, hands) cast shadows no one could make out.
     g.casts = renderer->castShadows() && !transparent && g.radius >= kSmallestCaster;
     if (renderer->shape() == MeshShape::Cube || renderer->shape() == MeshShape::Slab) {
       // Slabs are boxes too: the model takes their height, and one set of unit faces draws both.
       g.box = true;
       g.instance.model = glm::scale(g.instance.model, halfExtent * 2.0f);
-      g.key = slotOf(MeshShape::Cube, material.kind(), transparent);
+      g.key = keyOf(MeshShape::Cube, material.kind(), transparent);
       HiddenFaces::Box box;
       box.model = g.instance.model;
       box.opaque = !transparent;
@@ -98,7 +98,7 @@ void DrawList::gather(const Scene& scene, Font& font) {
         g.instance.color = p.color;
         g.centre = p.position;
         g.radius = p.size;
-        g.key = slotOf(MeshShape::Cube, MaterialKind::Default, false);
+        g.key = keyOf(MeshShape::Cube, MaterialKind::Default, false);
         g.casts = true;
         g.box = true;
         mMeshes.push_back(g);
@@ -164,7 +164,7 @@ void DrawList::batch(const Frustum& frustum, const Viewpoint& from, bool casters
   size_t used = 0;
   for (int order = 0; order < static_cast<int>(mSlots.size()); ++order) {
     // Opaque before transparent, in the shape order above, each shape from full to tiny.
-    const int key0 = order / kMeshDetailCount, pass = key0 / kOpaqueSlots, local = key0 % kOpaqueSlots;
+    const int place = order / kMeshDetailCount, pass = place / kOpaqueSlots, local = place % kOpaqueSlots;
     const auto detail = static_cast<MeshDetail>(order % kMeshDetailCount);
     const int key = pass * kOpaqueSlots + (local % kMaterialKindCount) * kMeshShapeCount +
                     static_cast<int>(kDrawOrder[local / kMaterialKindCount]);
