@@ -47,13 +47,3 @@ void GroundFillQueue::init(const std::vector<glm::vec2>& points, GameObject* gro
     mTransformList.push_back(block);
   }
 }
-
-glm::vec3 GroundFillQueue::nextPosition() const {
-  if (mIndex >= count()) return glm::vec3(0.0f);
-  return mTransformList[static_cast<size_t>(mIndex)]->position();
-}
-
-GameObject* GroundFillQueue::next() {
-  if (mIndex >= count()) return nullptr;
-  return mTransformList[static_cast<size_t>(mIndex++)];
-}

@@ -57,8 +57,3 @@ void ObstacleClearQueue::init(const std::vector<GameObject*>& list, const GameOb
     for (const auto& [obstacle, height] : onCell) mTransformList.push_back(obstacle);
   }
 }
-
-GameObject* ObstacleClearQueue::next() {
-  if (mIndex >= count()) return nullptr;
-  return mTransformList[static_cast<size_t>(mIndex++)];
-}

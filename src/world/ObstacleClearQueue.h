@@ -3,25 +3,20 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-class GameObject;
+#include "world/BlockQueue.h"
 
 // The cells a site covers, in serpentine order, and the obstacles standing on them in removal order:
 // cell by cell, stacked obstacles top first.
-class ObstacleClearQueue {
+class ObstacleClearQueue : public BlockQueue {
  public:
   // `list`: the site's footprint blocks at their world positions; `obstacleTransform`: the region's "Obstacle".
   // The track line (blocks at z = 0) gets a border cell on both sides in z before the cells are laid out.
   void init(const std::vector<GameObject*>& list, const GameObject* obstacleTransform);
 
   const std::vector<glm::vec2>& getPoints() const { return mClearList; }
-  // The next obstacle, or null when none is left.
-  GameObject* next();
-  int count() const { return static_cast<int>(mTransformList.size()); }
 
   static bool findPosition(const std::vector<GameObject*>& list, const glm::vec3& position);
 
  private:
-  int mIndex = 0;
   std::vector<glm::vec2> mClearList;
-  std::vector<GameObject*> mTransformList;
 };

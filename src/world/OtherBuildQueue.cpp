@@ -48,13 +48,3 @@ void OtherBuildQueue::init(const GameObject* tracksTransform, const GameObject* 
     }
   }
 }
-
-glm::vec3 OtherBuildQueue::nextPosition() const {
-  if (mIndex >= count()) return glm::vec3(0.0f);
-  return mTransformList[static_cast<size_t>(mIndex)]->position();
-}
-
-GameObject* OtherBuildQueue::next() {
-  if (mIndex >= count()) return nullptr;
-  return mTransformList[static_cast<size_t>(mIndex++)];
-}

@@ -79,8 +79,3 @@ void StationBuildQueue::init(GameObject* layer) {
     }
   }
 }
-
-GameObject* StationBuildQueue::next() {
-  if (mIndex >= count()) return nullptr;
-  return mTransformList[static_cast<size_t>(mIndex++)];
-}
