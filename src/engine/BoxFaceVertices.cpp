@@ -26,18 +26,10 @@ void appendFaceVertices(const MeshInstance& face, std::vector<FaceVertex>& out) 
   corner.normal = normal;
   corner.color = face.color;
   corner.emission = glm::vec3(face.emission);
-  for (int i = 0; i < 4; ++i) {
-    const float alongU = (i & 1) ? 1.0f : -1.0f, alongV = i >= 2 ? 1.0f : -1.0f;
+  constexpr float kRound[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (const auto& [alongU, alongV] : kRound) {
     corner.position = centre + worldU * alongU + worldV * alongV;
     corner.bevel = glm::vec4(alongU * half.x, alongV * half.y, half.x, half.y);
     out.push_back(corner);
   }
-}
-
-std::vector<unsigned> faceIndices(size_t faces) {
-  std::vector<unsigned> indices;
-  indices.reserve(faces * 6);
-  for (unsigned first = 0; first < faces * 4; first += 4)
-    for (unsigned corner : {0u, 1u, 2u, 2u, 1u, 3u}) indices.push_back(first + corner);
-  return indices;
 }

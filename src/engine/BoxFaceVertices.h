@@ -15,9 +15,6 @@ struct FaceVertex {
 };
 
 // The four corners of the face `face.emission.w` (0..5: +x, -x, +y, -y, +z, -z) of the unit box placed by
-// `face.model`, in the order of the face index pattern: its two triangles (0, 1, 2) and (2, 1, 3) turn
-// counter-clockwise seen from outside in a right-handed frame, as every built-in mesh does.
+// `face.model`, going round the face as `quadIndices` takes them: its two triangles turn counter-clockwise
+// seen from outside in a right-handed frame, as every built-in mesh does.
 void appendFaceVertices(const MeshInstance& face, std::vector<FaceVertex>& out);
-
-// Indices of `faces` consecutive faces of four corners each.
-std::vector<unsigned> faceIndices(size_t faces);

@@ -13,6 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/Gl.h"
 #include "engine/Log.h"
+#include "engine/QuadIndices.h"
 #include "engine/RenderPasses.h"
 #include "engine/RenderShaders.h"
 #include "engine/Scene.h"
@@ -360,9 +361,9 @@ void Renderer::uploadFaces() {
   const size_t faces = mFaceStaging.size() / 4;
   if (faces > mFaceIndexCapacity) {
     mFaceIndexCapacity = std::max<size_t>(faces + faces / 2, 1024);
-    const std::vector<unsigned> indices = faceIndices(mFaceIndexCapacity);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)), indices.data(),
-                 GL_STATIC_DRAW);
+    const std::vector<std::uint32_t> indices = quadIndices(mFaceIndexCapacity);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
   }
 }
 
@@ -400,7 +401,8 @@ void Renderer::drawInstances(const MeshBatch& batch, const MeshBuffers& mesh, si
   const auto count = static_cast<GLsizei>(batch.instances.size());
   if (batch.boxFaces) {
     glBindVertexArray(mFaceArray);
-    glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_INT, reinterpret_cast<const void*>(first * 6 * sizeof(unsigned)));
+    glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(first * 6 * sizeof(std::uint32_t)));
   } else {
     glBindVertexArray(mesh.vertexArray);
     pointInstances(first);

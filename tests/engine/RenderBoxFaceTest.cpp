@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/BoxFaceVertices.h"
+#include "engine/QuadIndices.h"
 
 namespace {
 // A block turned, stretched and moved, as a station part under a scaled parent is.
@@ -49,7 +50,7 @@ TEST(RenderBoxFaceTest, EachFaceIsItsFourCornersFacingOutwardsAndWoundLikeTheMes
     // Four distinct corners, two triangles turning counter-clockwise seen from outside.
     for (int a = 0; a < 4; ++a)
       for (int b = a + 1; b < 4; ++b) EXPECT_GT(glm::distance(corners[a].position, corners[b].position), 0.1f);
-    const std::vector<unsigned> indices = faceIndices(1);
+    const std::vector<std::uint32_t> indices = quadIndices(1);
     ASSERT_EQ(indices.size(), 6u);
     for (size_t t = 0; t < 6; t += 3) {
       const glm::vec3 p0 = corners[indices[t]].position, p1 = corners[indices[t + 1]].position,
@@ -57,15 +58,16 @@ TEST(RenderBoxFaceTest, EachFaceIsItsFourCornersFacingOutwardsAndWoundLikeTheMes
       EXPECT_GT(glm::dot(glm::cross(p1 - p0, p2 - p0), expectedNormal), 0.0f) << "triangle " << t / 3;
     }
     // The bevel's half sizes are the face's half edges in the world.
-    const glm::vec3 edgeU = corners[1].position - corners[0].position, edgeV = corners[2].position - corners[0].position;
+    const glm::vec3 edgeU = corners[1].position - corners[0].position, edgeV = corners[3].position - corners[0].position;
     EXPECT_NEAR(corners[0].bevel.z, glm::length(edgeU) * 0.5f, 1e-5f);
     EXPECT_NEAR(corners[0].bevel.w, glm::length(edgeV) * 0.5f, 1e-5f);
   }
 }
 
 TEST(RenderBoxFaceTest, IndicesOfLaterFacesPointAtTheirOwnCorners) {
-  const std::vector<unsigned> indices = faceIndices(3);
+  const std::vector<std::uint32_t> indices = quadIndices(3);
   ASSERT_EQ(indices.size(), 18u);
-  EXPECT_EQ(std::vector<unsigned>(indices.begin() + 12, indices.end()), (std::vector<unsigned>{8, 9, 10, 10, 9, 11}));
+  EXPECT_EQ(std::vector<std::uint32_t>(indices.begin() + 12, indices.end()),
+            (std::vector<std::uint32_t>{8, 9, 10, 8, 10, 11}));
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/Assets.h"
 #include "engine/Font.h"
 #include "engine/Log.h"
+#include "engine/QuadIndices.h"
 #include "engine/ui/Canvas.h"
 
 namespace {
@@ -167,12 +168,7 @@ void UiRenderer::ensureIndexCapacity(size_t quads) {
   if (quads <= mIndexQuads) return;
   size_t capacity = mIndexQuads ? mIndexQuads : 256;
   while (capacity < quads) capacity *= 2;
-  std::vector<std::uint32_t> indices;
-  indices.reserve(capacity * 6);
-  for (std::uint32_t q = 0; q < capacity; ++q) {
-    const std::uint32_t base = q * 4;
-    for (std::uint32_t offset : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + offset);
-  }
+  const std::vector<std::uint32_t> indices = quadIndices(capacity);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                indices.data(), GL_STATIC_DRAW);
