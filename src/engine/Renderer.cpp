@@ -54,6 +54,17 @@ std::vector<const Camera*> camerasOf(const Scene& scene) {
   return cameras;
 }
 
+// Fills a vertex buffer, growing its storage only when needed: the software driver pays for every fresh
+// allocation with page faults.
+void upload(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  if (bytes > capacity) {
+    capacity = std::max<size_t>(bytes + bytes / 2, 64 * 1024);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 void setVec3(Shader& shader, const char* name, const glm::vec3& v) { glUniform3fv(shader.uniform(name), 1, glm::value_ptr(v)); }
 void setMat4(Shader& shader, const char* name, const glm::mat4& m) {
   glUniformMatrix4fv(shader.uniform(name), 1, GL_FALSE, glm::value_ptr(m));
@@ -255,7 +266,7 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
   mFaceStaging.clear();
   stageInstances(mShadowBatches, mShadowFirst);
   stageInstances(mViewBatches, mViewFirst);
-  Gl::fillVertexBuffer(mInstanceBuffer, mInstanceCapacity, mStaging.data(), mStaging.size() * sizeof(MeshInstance));
+  upload(mInstanceBuffer, mInstanceCapacity, mStaging.data(), mStaging.size() * sizeof(MeshInstance));
   uploadFaces();
 
   if (mShadowsOn) {
@@ -346,7 +357,7 @@ void Renderer::stageInstances(const std::vector<MeshBatch>& batches, std::vector
 
 void Renderer::uploadFaces() {
   glBindVertexArray(mFaceArray);
-  Gl::fillVertexBuffer(mFaceBuffer, mFaceCapacity, mFaceStaging.data(), mFaceStaging.size() * sizeof(FaceVertex));
+  upload(mFaceBuffer, mFaceCapacity, mFaceStaging.data(), mFaceStaging.size() * sizeof(FaceVertex));
   const size_t faces = mFaceStaging.size() / 4;
   if (faces > mFaceIndexCapacity) {
     mFaceIndexCapacity = std::max<size_t>(faces + faces / 2, 1024);
@@ -444,7 +455,7 @@ void Renderer::drawBillboards() {
   const auto& billboards = mDrawList.billboards();
   if (billboards.empty()) return;
   glBindVertexArray(mBillboardArray);
-  Gl::fillVertexBuffer(mBillboardBuffer, mBillboardCapacity, billboards.data(), billboards.size() * sizeof(BillboardInstance));
+  upload(mBillboardBuffer, mBillboardCapacity, billboards.data(), billboards.size() * sizeof(BillboardInstance));
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(billboards.size()));
   ++mStats.drawCalls;
   mStats.billboards += static_cast<int>(billboards.size());
@@ -479,7 +490,7 @@ void Renderer::drawText() {
   glBindTexture(GL_TEXTURE_2D, mFontTexture);
   glUniform1i(mTextShader.uniform("uAtlas"), 0);
   glBindVertexArray(mTextArray);
-  Gl::fillVertexBuffer(mTextBuffer, mTextCapacity, vertices.data(), vertices.size() * sizeof(TextVertex));
+  upload(mTextBuffer, mTextCapacity, vertices.data(), vertices.size() * sizeof(TextVertex));
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
   ++mStats.drawCalls;
   mStats.glyphs += static_cast<int>(vertices.size() / 6);

@@ -1,11 +1,12 @@
 #include "engine/ui/UiRenderer.h"
 
+#include <GLES3/gl3.h>
+
 #include <cstddef>
 #include <vector>
 
 #include "engine/Assets.h"
 #include "engine/Font.h"
-#include "engine/Gl.h"
 #include "engine/Log.h"
 #include "engine/QuadIndices.h"
 #include "engine/ui/Canvas.h"
@@ -126,7 +127,7 @@ void UiRenderer::abandon() {
   mTextShader.abandon();
   mSpriteShader.abandon();
   mVertexArray = mVertexBuffer = mIndexBuffer = mWhite = 0;
-  mIndexQuads = mVertexCapacity = 0;
+  mIndexQuads = 0;
 }
 
 unsigned UiRenderer::textureFor(const UiTexture& texture) {
@@ -194,8 +195,9 @@ void UiRenderer::render(const UiDrawList& list, int width, int height) {
   glBindVertexArray(mVertexArray);
   ensureIndexCapacity(list.vertices().size() / 4);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
-  Gl::fillVertexBuffer(mVertexBuffer, mVertexCapacity, list.vertices().data(),
-                       list.vertices().size() * sizeof(UiVertex));
+  glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(UiVertex)),
+               list.vertices().data(), GL_STREAM_DRAW);
 
   const float pixelsPerUnit = static_cast<float>(height) / Canvas::kWorldHeight;
   for (const UiBatch& batch : list.batches()) {

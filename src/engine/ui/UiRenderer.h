@@ -38,7 +38,6 @@ class UiRenderer {
   Shader mTextShader, mSpriteShader;
   unsigned mVertexArray = 0, mVertexBuffer = 0, mIndexBuffer = 0;
   size_t mIndexQuads = 0;
-  size_t mVertexCapacity = 0;  // bytes of vertex buffer storage
   unsigned mWhite = 0;
   std::unordered_map<const void*, SpriteTexture> mSprites;
   std::unordered_map<const void*, FontTexture> mFonts;
