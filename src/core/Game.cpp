@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "core/AudioSourceManager.h"
 #include "core/Formula.h"
 #include "core/Language.h"
 #include "core/Player.h"
@@ -19,7 +20,6 @@
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "screens/AudioSourceManager.h"
 #include "screens/BuildMenu.h"
 #include "screens/Effect.h"
 #include "screens/MainMenu.h"

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/AudioSourceManager.h"
 #include "core/Formula.h"
 #include "core/Game.h"
 #include "core/Player.h"
@@ -12,7 +13,6 @@
 #include "engine/PrefStore.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "screens/AudioSourceManager.h"
 #include "screens/BuildMenu.h"
 #include "screens/MainMenu.h"
 #include "world/Attach.h"

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "core/AudioSourceManager.h"
 #include "core/Config.h"
 #include "core/Formula.h"
 #include "core/Game.h"
@@ -16,7 +17,6 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "screens/AudioSourceManager.h"
 
 namespace {
 constexpr const char* kContentPath = "Menu/Scroll View/Viewport/Content";

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "core/AudioSourceManager.h"
 #include "core/Config.h"
 #include "core/Formula.h"
 #include "core/Game.h"
@@ -24,7 +25,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "screens/AudioSourceManager.h"
 
 namespace {
 constexpr const char* kOwner = "MainMenu";

@@ -4,13 +4,13 @@
 
 #include "core/ResourcesTools.h"
 #include "core/Util.h"
+#include "engine/DestroyWatch.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "screens/DestroyWatch.h"
 
 void WidgetMap::reset(GameObject* root) {
   mNodes.clear();

@@ -5,13 +5,13 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "core/AudioSourceManager.h"
 #include "core/Game.h"
 #include "core/Util.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/Animation.h"
-#include "screens/AudioSourceManager.h"
 #include "screens/Effect.h"
 #include "world/Attach.h"
 #include "world/BuildUtil.h"

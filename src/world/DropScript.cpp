@@ -1,10 +1,10 @@
 #include "world/DropScript.h"
 
+#include "core/AudioSourceManager.h"
 #include "core/Game.h"
 #include "core/Util.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
-#include "screens/AudioSourceManager.h"
 #include "world/WorldEffects.h"
 #include "world/BuildUtil.h"
 

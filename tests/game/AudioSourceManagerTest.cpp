@@ -5,12 +5,12 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "core/AudioSourceManager.h"
 #include "core/GameFlags.h"
 #include "engine/AudioSource.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "screens/AudioSourceManager.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 30.0f;

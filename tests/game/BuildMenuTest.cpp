@@ -9,6 +9,7 @@
 
 #include "GameDataTest.h"
 #include "TestSupport.h"
+#include "core/AudioSourceManager.h"
 #include "core/Config.h"
 #include "core/Game.h"
 #include "core/Language.h"
@@ -21,7 +22,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiModule.h"
-#include "screens/AudioSourceManager.h"
 #include "screens/BuildMenu.h"
 
 namespace {

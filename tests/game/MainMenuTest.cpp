@@ -6,6 +6,7 @@
 
 #include "GameDataTest.h"
 #include "TestSupport.h"
+#include "core/AudioSourceManager.h"
 #include "core/Config.h"
 #include "core/Game.h"
 #include "core/Language.h"
@@ -22,7 +23,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiModule.h"
-#include "screens/AudioSourceManager.h"
 #include "screens/MainMenu.h"
 
 namespace {

@@ -1,16 +1,16 @@
-#include "screens/AudioSourceManager.h"
+#include "core/AudioSourceManager.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "core/GameFlags.h"
 #include "engine/AudioSource.h"
+#include "engine/DestroyWatch.h"
 #include "engine/Dump.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "screens/DestroyWatch.h"
 
 namespace {
 constexpr float kRestPitch = 0.9f;
