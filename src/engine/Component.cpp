@@ -3,6 +3,12 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 
+Component::Component() : mId(ObjectSlots<Component>::add(this)) {}
+
+Component::Component(const Component& other) : mId(ObjectSlots<Component>::add(this)), mEnabled(other.mEnabled) {}
+
+Component::~Component() { ObjectSlots<Component>::remove(mId); }
+
 void Component::setEnabled(bool enabled) {
   if (mEnabled == enabled) return;
   mEnabled = enabled;

@@ -2,6 +2,8 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/ObjectId.h"
+
 class GameObject;
 
 // Behaviour attached to a scene object. The scene calls the hooks:
@@ -10,7 +12,7 @@ class GameObject;
 // lateUpdate() after every update(); onDestroy() when its object is destroyed.
 class Component {
  public:
-  virtual ~Component() = default;
+  virtual ~Component();
 
   GameObject* gameObject() const { return mGameObject; }
   bool enabled() const { return mEnabled; }
@@ -18,6 +20,8 @@ class Component {
   // Enabled and its object active in the hierarchy.
   bool isActiveAndEnabled() const;
   bool started() const { return mStarted; }
+  // What a Handle keeps; reads null once this component is freed.
+  ObjectId id() const { return mId; }
 
   virtual void awake() {}
   virtual void start() {}
@@ -33,13 +37,15 @@ class Component {
   virtual const char* typeName() const = 0;
 
  protected:
-  Component() = default;
-  Component(const Component& other) : mEnabled(other.mEnabled) {}
+  Component();
+  // A copy is a new component with an id of its own.
+  Component(const Component& other);
   Component& operator=(const Component&) = delete;
 
  private:
   friend class GameObject;
   friend class Scene;
+  ObjectId mId;
   GameObject* mGameObject = nullptr;
   bool mEnabled = true;
   bool mStarted = false;

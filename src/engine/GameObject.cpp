@@ -32,9 +32,10 @@ glm::vec3 eulerFromQuat(const glm::quat& rotation) {
   return degrees;
 }
 
-GameObject::GameObject(std::string name) : mName(std::move(name)) {}
+GameObject::GameObject(std::string name) : mId(ObjectSlots<GameObject>::add(this)), mName(std::move(name)) {}
 
-GameObject::~GameObject() = default;
+// The id reads null before the components and children go, so none of them finds this object half gone.
+GameObject::~GameObject() { ObjectSlots<GameObject>::remove(mId); }
 
 GameObject* GameObject::parent() const {
   return (mParent && !mParent->mIsSceneRoot) ? mParent : nullptr;

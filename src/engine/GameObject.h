@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ObjectId.h"
 
 class Scene;
 
@@ -103,6 +104,8 @@ class GameObject {
   std::unique_ptr<GameObject> clone() const;
 
   Scene* scene() const { return mScene; }
+  // What a Handle<GameObject> keeps; reads null once this object is freed.
+  ObjectId id() const { return mId; }
   // Destroy was requested; the object goes away at the end of the frame.
   bool isDestroyed() const { return mDestroyRequested; }
 
@@ -118,6 +121,7 @@ class GameObject {
   void updateActiveInHierarchy();
   std::unique_ptr<GameObject> detachFromParent();
 
+  ObjectId mId;
   std::string mName;
   std::string mTag = "Untagged";
   GameObject* mParent = nullptr;
