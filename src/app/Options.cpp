@@ -22,7 +22,8 @@ bool parseReal(const char* text, double& value) {
 const char* optionsUsage() {
   return "usage: trackfall [--headless] [--data-dir DIR] [--assets DIR] [--dt SECONDS] [--seed N]\n"
          "                 [--clock LOCAL_SECONDS] [--script FILE|-] [--frames N]\n"
-         "                 [--screenshot FILE.png --after-frames N] [--size WIDTHxHEIGHT]\n";
+         "                 [--screenshot FILE.png --after-frames N] [--size WIDTHxHEIGHT]\n"
+         "       trackfall [--data-dir DIR] --export-save FILE | --import-save FILE\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
@@ -52,6 +53,12 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
       options.script = text;
     } else if (name == "--screenshot") {
       options.screenshot = text;
+    } else if (name == "--export-save") {
+      options.exportSave = text;
+    } else if (name == "--import-save") {
+      options.importSave = text;
+    } else if (name == "--save-journal") {
+      options.saveJournal = text;
     } else if (name == "--dt" && parseReal(text, real) && real > 0.0 && real <= 1.0) {
       options.frameSeconds = static_cast<float>(real);
     } else if (name == "--seed" && parseInteger(text, integer) && integer >= 0 && integer <= 0xFFFFFFFFLL) {

@@ -13,6 +13,9 @@ struct Options {
   std::optional<std::int64_t> clock;  // local clock start, seconds
   std::string script;       // file, or "-" for standard input
   std::string screenshot;   // PNG written after `afterFrames` frames, then the game ends
+  std::string exportSave;   // copy the save to this file and end
+  std::string importSave;   // replace the save by this file once it checks out, and end
+  std::string saveJournal;  // kill tests: every committed state of the store, one line each
   long long afterFrames = 0;
   long long maxFrames = -1;  // headless runs without a script stop here
   int width = 540;

@@ -1,8 +1,10 @@
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "app/Options.h"
+#include "app/SaveJournal.h"
 #include "core/GameSetup.h"
 #include "engine/AudioDevice.h"
 #include "engine/Dump.h"
@@ -35,6 +37,21 @@ bool attachScript(const std::string& source) {
   return true;
 }
 
+// --export-save and --import-save: the save moves and the game ends without starting.
+int transferSave(const Options& options) {
+  PrefStore& store = PrefStore::instance();
+  const bool exporting = !options.exportSave.empty();
+  const std::string problem =
+      exporting ? store.exportTo(options.exportSave) : store.importFrom(options.importSave);
+  if (!problem.empty()) {
+    Log::write("trackfall: ", exporting ? "export" : "import", " failed: ", problem, "; nothing was changed");
+    return 1;
+  }
+  Log::write("trackfall: save ", exporting ? "exported to " : "imported from ",
+             exporting ? options.exportSave : options.importSave);
+  return 0;
+}
+
 // The window unless --headless or there is no display; sound comes with the window.
 std::unique_ptr<Backend> makeBackend(const Options& options) {
   if (!options.headless) {
@@ -63,8 +80,15 @@ int main(int argc, char** argv) {
   if (options->clock) LocalClock::set(*options->clock);
   Resources::setRoot(options->assetDir.empty() ? Paths::executableDirectory() + "/assets" : options->assetDir);
   const std::string dataDir = options->dataDir.empty() ? Paths::defaultDataDirectory() : options->dataDir;
-  PrefStore::instance().open(dataDir + "/prefs.sqlite3");
+  std::error_code noDirectory;  // then the store says what it cannot use
+  std::filesystem::create_directories(dataDir, noDirectory);
   Log::openFile(dataDir + "/trackfall.log");
+  PrefStore::instance().open(dataDir + "/prefs.sqlite3");
+  if (!options->exportSave.empty() || !options->importSave.empty()) return transferSave(*options);
+  if (!options->saveJournal.empty() && !SaveJournal::attach(PrefStore::instance(), options->saveJournal)) {
+    Log::write("trackfall: cannot write the save journal ", options->saveJournal);
+    return 2;
+  }
   Screen::setSize(options->width, options->height);
 
   Engine& engine = Engine::instance();
