@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test deps release asan
+.PHONY: play test deps release asan soak
 deps:
 	@scripts/install-deps.sh
 
@@ -20,3 +20,8 @@ play: release
 test: release asan
 	ctest --test-dir build/release --output-on-failure -j $(JOBS)
 	ctest --test-dir build/asan --output-on-failure -j $(JOBS)
+
+# Long runs, not part of `make test`: a thousand kills with a fresh seed each time.
+SEED ?= $(shell date +%s)
+soak: release
+	build/release/tests/kill_test --game build/release/trackfall --assets build/release/assets --kills 1000 --seed $(SEED)

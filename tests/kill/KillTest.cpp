@@ -120,7 +120,9 @@ size_t countLines(const std::string& path) {
 }
 
 // Opens the store as the game would (a hot journal is rolled back) and reads every row.
+// A store the game had not yet given its table (or even its file) is an empty one.
 std::optional<Values> readStore(const std::string& path, std::string& problem) {
+  if (!fs::exists(path)) return Values{};
   sqlite3* db = nullptr;
   std::optional<Values> values;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
@@ -130,7 +132,12 @@ std::optional<Values> readStore(const std::string& path, std::string& problem) {
                        std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
     sqlite3_finalize(check);
     sqlite3_stmt* read = nullptr;
-    if (sound && sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &read, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* table = nullptr;
+    sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE name = 'prefs'", -1, &table, nullptr);
+    const bool hasTable = table && sqlite3_step(table) == SQLITE_ROW;
+    sqlite3_finalize(table);
+    if (sound && !hasTable) values.emplace();
+    if (sound && hasTable && sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &read, nullptr) == SQLITE_OK) {
       values.emplace();
       int step;
       while ((step = sqlite3_step(read)) == SQLITE_ROW)
