@@ -153,8 +153,11 @@ std::vector<int32_t> Player::quickBuildList() const {
   std::vector<int32_t> list;
   for (int32_t k = kinds; k >= 1; --k)
     if (checkBuildRequires(k, getBuildLevel(k))) list.push_back(k);
-  for (int32_t k = kinds; k >= 1 && list.size() < static_cast<size_t>(kMaxBuildQueue); --k)
+  // The limit is checked after each kind: five affordable kinds can be followed by one more.
+  for (int32_t k = kinds; k >= 1; --k) {
     if (!isBuildLock(k) && std::find(list.begin(), list.end(), k) == list.end()) list.push_back(k);
+    if (list.size() >= static_cast<size_t>(kMaxBuildQueue)) break;
+  }
   return list;
 }
 

@@ -140,6 +140,23 @@ TEST_F(PlayerTest, QuickBuildListOffersAffordableKindsThenUnlockedOnes) {
   }
 }
 
+TEST_F(PlayerTest, QuickBuildListWithSixKindsChecksTheLimitAfterEachKind) {
+  GameFlags::DEMO = false;
+  player().reset();
+  player().init();
+  const std::pair<Ids, Ids> cases[] = {
+      // Five affordable kinds; kind 6 is unlocked but short of resource 5, and still follows them.
+      {{9, 9, 9, 9, 0, -1}, {5, 4, 3, 2, 1, 6}},
+      {{9, 9, 9, 9, 9, 0}, {6, 5, 4, 3, 2, 1}},
+      {{0, 0, 0, 0, 0, 0}, {1, 6, 5, 4, 3}},
+      {{9, 9, 9, 9, -1, -1}, {5, 4, 3, 2, 1}},
+  };
+  for (const auto& [resources, list] : cases) {
+    player().mResources = resources;
+    EXPECT_EQ(player().quickBuildList(), list);
+  }
+}
+
 TEST_F(PlayerTest, OrderingTakesResourcesAndUnlocksTheProduct) {
   player().mResources = {3, 4, -1, -1, -1, -1};
   ASSERT_TRUE(player().build(3));
