@@ -14,21 +14,30 @@
 namespace {
 constexpr int32_t kDemoBuildCount = 5;
 constexpr int32_t kSiteVariants = 4;
+// Bounds that keep every amount of gold finite and not negative.
+constexpr double kMaxBaseGold = 1e15;
+
+struct Range {
+  double low, high;
+};
 
 std::string numberText(double value) { return Util::doubleText(value); }
 
 struct GlobalKey {
   const char* key;
   std::variant<double*, int32_t*> field;
+  std::optional<Range> range = std::nullopt;
 };
 
 const GlobalKey kGlobalKeys[] = {
-    {"build_bonus_rate", &Config::GLOBAL_BUILD_BONUS_RATE},
+    // A growth factor per site: negative would make gold negative, large would overflow it early.
+    {"build_bonus_rate", &Config::GLOBAL_BUILD_BONUS_RATE, Range{0.0, 10.0}},
     {"gold_in_lvup_rate", &Config::GLOBAL_GOLD_IN_LVUP_RATE},
     {"gold_in_evo_rate", &Config::GLOBAL_GOLD_IN_EVO_RATE},
     {"plane_bonus_rate", &Config::GLOBAL_PLANE_BOUNS_RATE},
     {"big_box_rate", &Config::GLOBAL_BIG_BOX_RATE},
-    {"build_time", &Config::GLOBAL_BUILD_TIME},
+    // Seconds of income a site pays: at most a day, as the catch-up.
+    {"build_time", &Config::GLOBAL_BUILD_TIME, Range{0.0, 86400.0}},
     {"build_speed_max", &Config::GLOBAL_BUILD_SPEED_MAX},
     {"build_speed_min", &Config::GLOBAL_BUILD_SPEED_MIN},
     {"small_box_rate", &Config::GLOBAL_SMALL_BOX_RATE},
@@ -150,6 +159,9 @@ bool Config::loadGlobal() {
     const std::optional<double> number = globalNumber(document[entry.key]);
     const std::string where = std::string("Global: entry \"") + entry.key + "\" holds " + document[entry.key].dump();
     if (!number) return fail(where + ", which is not a number");
+    if (entry.range && (*number < entry.range->low || *number > entry.range->high))
+      return fail(where + ", which is outside " + numberText(entry.range->low) + " to " +
+                  numberText(entry.range->high));
     if (auto* real = std::get_if<double*>(&entry.field)) {
       **real = *number;
     } else {
@@ -236,6 +248,8 @@ bool Config::loadBuildData() {
     const BuildData record{integer(builds, i, 1), integer(builds, i, 0), real(builds, i, 2), integer(builds, i, 3)};
     if (error) break;
     if (record.maxLevel < 1) entryError(builds, i, "maxLevel must be at least 1");
+    if (record.gold < 0 || record.gold > kMaxBaseGold)
+      entryError(builds, i, "the base gold must be 0 to " + numberText(kMaxBaseGold));
     if (record.id > getResourcesCount())
       entryError(builds, i, "the kind produces resource " + std::to_string(record.id) + ", which is not a resource kind");
     if (!ResourcesTools::hasPrefab("Build" + std::to_string(record.id) + "-1"))

@@ -202,6 +202,16 @@ TEST_F(ConfigTest, DamagedDocumentsFailNamingTheDocumentAndEntry) {
       {"1,1,1|1,11;2,12|1,1,10,1;1,2,20,1|1,10,0,0,1", kGlobal, {"BuildData", "section 2", "entry 1", "twice"}},
       {"1,1,1|1,11|1,1,10,0|", kGlobal, {"BuildData", "section 2", "maxLevel"}},
       {"1,1,1|1,11|1,1,10,2|1,10,0,0,1;1,20,0,0,1;2,30,0,0,1", kGlobal, {"BuildData", "entry 1", "level 1 appears twice"}},
+      // Values that would make gold infinite or negative.
+      {"1,1,1|1,11|1,1,1e308,1|1,10,0,0,1", kGlobal, {"BuildData", "section 2", "entry 0", "base gold"}},
+      {"1,1,1|1,11;2,12|1,1,5,1;2,2,-5,1|1,10,0,0,1|1,10,0,0,1", kGlobal, {"BuildData", "section 2", "entry 1", "base gold"}},
+      {"1,1,1|1,11|1,1,1e15,1|1,10,0,0,1", kGlobal, {}},
+      {good, R"({"build_bonus_rate": -1.02})", {"Global", "build_bonus_rate", "0 to 10"}},
+      {good, R"({"build_bonus_rate": 1e308})", {"Global", "build_bonus_rate", "0 to 10"}},
+      {good, R"({"build_bonus_rate": "10"})", {}},
+      {good, R"({"build_time": -30})", {"Global", "build_time", "0 to 86400"}},
+      {good, R"({"build_time": 1e308})", {"Global", "build_time", "0 to 86400"}},
+      {good, R"({"build_time": 0})", {}},
   };
   for (const Case& c : cases) {
     if (c.global.empty())
