@@ -100,6 +100,12 @@ std::unique_ptr<GameObject> buildObject(const json& node, const std::string& poi
   return object;
 }
 
+// A clip at a rate outside these would play for hours (or never end) and hold its voice all the while.
+constexpr int kLowestSampleRate = 8000;
+constexpr int kHighestSampleRate = 192000;
+
+bool playableRate(int rate) { return rate >= kLowestSampleRate && rate <= kHighestSampleRate; }
+
 std::shared_ptr<AudioClip> decodeWav(const std::string& data, std::string path) {
   auto readU32 = [&](size_t at) {
     std::uint32_t v;
@@ -208,15 +214,19 @@ std::shared_ptr<const Sprite> loadSprite(std::string_view path) {
 
 std::shared_ptr<const AudioClip> loadAudioClip(std::string_view path) {
   std::string found;
+  std::shared_ptr<AudioClip> clip;
   if (auto data = readWithExtensions(path, {".wav"}, &found)) {
-    if (auto clip = decodeWav(*data, std::string(path))) return clip;
-    Log::write("Resources: ", found, ": not a 16-bit PCM WAV file");
+    clip = decodeWav(*data, std::string(path));
+    if (!clip) Log::write("Resources: ", found, ": not a 16-bit PCM WAV file");
+  } else if (auto ogg = readWithExtensions(path, {".ogg"}, &found)) {
+    clip = decodeVorbis(*ogg, std::string(path));
+    if (!clip) Log::write("Resources: ", found, ": not a readable Ogg Vorbis file");
+  }
+  if (clip && !playableRate(clip->sampleRate)) {
+    Log::write("Resources: ", found, ": sample rate ", clip->sampleRate, " Hz, expected ", kLowestSampleRate, " to ",
+               kHighestSampleRate);
     return nullptr;
   }
-  if (auto data = readWithExtensions(path, {".ogg"}, &found)) {
-    if (auto clip = decodeVorbis(*data, std::string(path))) return clip;
-    Log::write("Resources: ", found, ": not a readable Ogg Vorbis file");
-  }
-  return nullptr;
+  return clip;
 }
 }  // namespace Resources

@@ -74,8 +74,8 @@ TEST_F(ResourcesTest, TextTriesExtensions) {
   EXPECT_FALSE(Resources::loadText("Languages/xx").has_value());
 }
 
-TEST_F(ResourcesTest, WavClipDecodesAndJunkIsRefused) {
-  // 4 samples of 16-bit mono PCM.
+// 4 samples of 16-bit mono PCM at `rate`.
+std::string monoWav(uint32_t rate) {
   std::string wav = "RIFF";
   auto u32 = [&](uint32_t v) { wav.append(reinterpret_cast<const char*>(&v), 4); };
   auto u16 = [&](uint16_t v) { wav.append(reinterpret_cast<const char*>(&v), 2); };
@@ -84,14 +84,18 @@ TEST_F(ResourcesTest, WavClipDecodesAndJunkIsRefused) {
   u32(16);
   u16(1);
   u16(1);
-  u32(22050);
-  u32(44100);
+  u32(rate);
+  u32(rate * 2);
   u16(2);
   u16(16);
   wav += "data";
   u32(8);
   for (int16_t s : {0, 1000, -1000, 32767}) u16(static_cast<uint16_t>(s));
-  write("Audio/click.wav", wav);
+  return wav;
+}
+
+TEST_F(ResourcesTest, WavClipDecodesAndJunkIsRefused) {
+  write("Audio/click.wav", monoWav(22050));
   auto clip = Resources::loadAudioClip("Audio/click");
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->sampleRate, 22050);
@@ -100,5 +104,18 @@ TEST_F(ResourcesTest, WavClipDecodesAndJunkIsRefused) {
   EXPECT_FALSE(Resources::loadAudioClip("Audio/junk"));
   write("Images/junk.png", "not a png");
   EXPECT_FALSE(Resources::loadSprite("Images/junk"));
+}
+
+TEST_F(ResourcesTest, WavAtAnUnplayableSampleRateIsRefusedWithALine) {
+  const std::pair<uint32_t, bool> cases[] = {{0, false}, {1, false}, {7999, false}, {8000, true},
+                                             {192000, true}, {192001, false}, {0xFFFFFFFF, false}};
+  for (const auto& [rate, accepted] : cases) {
+    write("Audio/rate.wav", monoWav(rate));
+    testing::internal::CaptureStdout();
+    const bool loaded = Resources::loadAudioClip("Audio/rate") != nullptr;
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(loaded, accepted) << rate;
+    EXPECT_EQ(log.find("rate.wav: sample rate") != std::string::npos, !accepted) << rate << ": " << log;
+  }
 }
 }  // namespace
