@@ -9,6 +9,8 @@ class Backend {
   virtual bool pollEvents() = 0;
   // Waits as the pacing asks and answers the frame time in seconds.
   virtual float waitFrame() = 0;
+  // Real seconds the last wait spanned, before any limit on the frame time.
+  virtual double realFrameSeconds() const = 0;
   // Shows the finished frame (draws it first when there is a renderer).
   virtual void present() = 0;
   virtual bool hasWindow() const { return false; }
@@ -22,6 +24,7 @@ class HeadlessBackend : public Backend {
   explicit HeadlessBackend(float frameSeconds) : mFrameSeconds(frameSeconds) {}
   bool pollEvents() override { return true; }
   float waitFrame() override { return mFrameSeconds; }
+  double realFrameSeconds() const override { return mFrameSeconds; }
   void present() override {}
 
  private:

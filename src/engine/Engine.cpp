@@ -15,7 +15,7 @@ bool Engine::step() {
   if (!mBackend->pollEvents()) mQuit = true;
   if (mQuit) return false;
   const float delta = mBackend->waitFrame();
-  Time::beginFrame(delta);
+  Time::beginFrame(delta, mBackend->realFrameSeconds());
   LocalClock::advance(delta);
   Input::beginFrame();
   // Index loop: a hook may add hooks.

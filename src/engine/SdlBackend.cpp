@@ -189,7 +189,10 @@ void SdlBackend::applySwapInterval(int vSyncCount) {
 }
 
 float SdlBackend::waitFrame() {
-  if (mFixedFrameSeconds > 0.0f) return mFixedFrameSeconds;
+  if (mFixedFrameSeconds > 0.0f) {
+    mRealFrameSeconds = mFixedFrameSeconds;
+    return mFixedFrameSeconds;
+  }
   if (Time::vSyncCount() != mAskedVSync) applySwapInterval(Time::vSyncCount());
   const int target = Time::targetFrameRate();
   Clock::time_point now = Clock::now();
@@ -206,6 +209,7 @@ float SdlBackend::waitFrame() {
                               : std::chrono::duration<float>(now - mLastFrame).count();
   mFirstFrame = false;
   mLastFrame = now;
+  mRealFrameSeconds = seconds;
   return std::clamp(seconds, 1e-4f, kLongestFrame);
 }
 

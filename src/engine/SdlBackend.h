@@ -29,6 +29,7 @@ class SdlBackend : public Backend {
 
   bool pollEvents() override;
   float waitFrame() override;
+  double realFrameSeconds() const override { return mRealFrameSeconds; }
   void present() override;
   bool hasWindow() const override { return true; }
   // Draws the frame again into the back buffer and saves that.
@@ -55,4 +56,5 @@ class SdlBackend : public Backend {
   Clock::time_point mLastFrame{};
   Clock::time_point mNextFrame{};
   bool mFirstFrame = true;
+  double mRealFrameSeconds = 0.0;
 };

@@ -17,9 +17,9 @@ void setTargetFrameRate(int fps) { gTargetFrameRate = fps; }
 int vSyncCount() { return gVSyncCount; }
 void setVSyncCount(int count) { gVSyncCount = count; }
 
-void beginFrame(float deltaSeconds) {
+void beginFrame(float deltaSeconds, double realSeconds) {
   gDeltaTime = deltaSeconds;
-  gRealtime += deltaSeconds;
+  gRealtime += realSeconds;
   ++gFrameCount;
 }
 

@@ -5,7 +5,7 @@
 namespace Time {
 // Seconds the last frame took (fixed in headless runs).
 float deltaTime();
-// Seconds since start, advanced by every frame's time.
+// Real seconds since start: a stalled frame counts in full here, while deltaTime is limited.
 double realtimeSinceStartup();
 std::int64_t frameCount();
 // Frames per second the loop paces to; -1 means as fast as the display allows.
@@ -16,6 +16,7 @@ int vSyncCount();
 void setVSyncCount(int count);
 
 // Called by the engine loop.
-void beginFrame(float deltaSeconds);
+void beginFrame(float deltaSeconds, double realSeconds);
+inline void beginFrame(float deltaSeconds) { beginFrame(deltaSeconds, deltaSeconds); }
 void reset();
 }  // namespace Time

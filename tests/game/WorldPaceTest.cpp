@@ -3,7 +3,10 @@
 #include <ostream>
 
 #include "WorldFixtures.h"
+#include "TestSupport.h"
 #include "core/ShowFPS.h"
+#include "engine/Engine.h"
+#include "engine/Time.h"
 #include "world/BuildUtil.h"
 
 namespace {
@@ -85,5 +88,23 @@ TEST(ShowFPSTest, SlowWindowGivesItsFrameCountOverItsLength) {
   EXPECT_EQ(fps->getFPS(), 0);
   world.frames(1, 0.59375f);  // 15 frames in exactly one second
   EXPECT_EQ(fps->getFPS(), 15);
+}
+// A window whose frames each take a whole second, of which the game sees at most a third.
+class StallingBackend : public HeadlessBackend {
+ public:
+  StallingBackend() : HeadlessBackend(1.0f / 3.0f) {}
+  double realFrameSeconds() const override { return 1.0; }
+};
+
+TEST(ShowFPSTest, StalledFramesAreMeasuredInRealTime) {
+  TestSupport::resetEngine();
+  Engine& engine = Engine::instance();
+  engine.setBackend(std::make_unique<StallingBackend>());
+  auto* fps = engine.scene().createObject("Game")->addComponent<ShowFPS>();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(engine.step());
+  EXPECT_FLOAT_EQ(Time::deltaTime(), 1.0f / 3.0f);
+  EXPECT_DOUBLE_EQ(Time::realtimeSinceStartup(), 3.0);
+  EXPECT_EQ(fps->getFPS(), 1);
+  TestSupport::resetEngine();
 }
 }  // namespace
