@@ -196,6 +196,8 @@ int32_t Player::getLocomotiveId() const {
   return 1;
 }
 
+void Player::incGold(double gold) { mGold = Util::saturate(mGold + gold); }
+
 void Player::incResources(int32_t resourcesId, int32_t quantity) {
   if (resourcesId < 1 || static_cast<size_t>(resourcesId) > mResources.size()) {
     Log::write("incResources: no resource ", resourcesId);
@@ -277,7 +279,7 @@ void Player::flushGoldPool() {
   if (mGoldLastTime != 0) {
     const int64_t elapsed = now - mGoldLastTime;
     if (elapsed <= 0) return;
-    mGoldPool += mSecondGold * static_cast<double>(elapsed);
+    mGoldPool = Util::saturate(mGoldPool + Util::saturate(mSecondGold * static_cast<double>(elapsed)));
   }
   mGoldLastTime = now;
   mSecondGold = getSecondGold();
@@ -286,7 +288,7 @@ void Player::flushGoldPool() {
 double Player::getSecondGold() const {
   double perSecond = 0.0;
   for (auto k = 1; static_cast<size_t>(k) <= mBuild.size(); ++k)
-    if (getBuildCount(k) > 0) perSecond += Formula::buildIncome(k, getBuildLevel(k), mBuildCount);
+    if (getBuildCount(k) > 0) perSecond = Util::saturate(perSecond + Formula::buildIncome(k, getBuildLevel(k), mBuildCount));
   return perSecond;
 }
 

@@ -63,7 +63,8 @@ class Player {
   // The gold the next upgrade of the kind costs.
   double getUpgradePrice(int32_t buildId) const;
 
-  void incGold(double gold) { mGold += gold; }
+  // Saturates at ±Util::kMaxAmount.
+  void incGold(double gold);
   void incResources(int32_t resourcesId, int32_t quantity);
   void incBuildLevel(int32_t buildId, int32_t quantity);
   void incBuildCount(int32_t buildId, int32_t quantity);

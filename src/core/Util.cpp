@@ -15,6 +15,8 @@
 
 namespace {
 constexpr int kUnitCount = 31;
+// 1000 to the power kUnitCount + 1: from here on the last unit would need more than three digits.
+constexpr double kPastLastUnit = 1e96;
 
 std::function<bool()>& pointerOverWidgetTest() {
   static std::function<bool()> test;
@@ -101,6 +103,16 @@ char32_t nextCodePoint(std::string_view text, size_t& at) {
 std::string Util::formatNumber(double number, int32_t count) {
   if (!std::isfinite(number)) return roundedText(number, 0);
   const std::vector<std::string>& units = Language::getInstance().getNumericalUnit();
+  if (number >= kPastLastUnit) {
+    // Past the last suffix: "5e100" rather than a long row of digits.
+    int exponent = static_cast<int>(std::floor(std::log10(number)));
+    std::string mantissa = roundedText(number / std::pow(10.0, exponent), count);
+    if (mantissa == "10") {
+      ++exponent;
+      mantissa = roundedText(number / std::pow(10.0, exponent), count);
+    }
+    return mantissa + "e" + std::to_string(exponent);
+  }
   for (int i = kUnitCount - 1; i >= 0; --i) {
     double b = 1000.0;
     for (int j = 0; j < i; ++j) b *= 1000.0;
@@ -144,10 +156,18 @@ std::optional<std::string> Util::getPref(std::string_view name) {
 int32_t Util::random(int32_t min, int32_t max) { return Random::range(min, max); }
 
 double Util::doublePow(double f, int32_t p) {
+  // The product stops once it saturates or no longer changes (a rate of 1, or one that has decayed to
+  // 0), so a huge count costs no more than reaching the bound.
   double r = f;
-  for (int32_t i = 1; i < p; ++i) r *= f;
-  return r;
+  for (int32_t i = 1; i < p && std::fabs(r) < kMaxAmount; ++i) {
+    const double next = r * f;
+    if (next == r) break;
+    r = next;
+  }
+  return saturate(r);
 }
+
+double Util::saturate(double amount) { return std::clamp(amount, -kMaxAmount, kMaxAmount); }
 
 std::string Util::doubleText(double value) {
   char buffer[40];

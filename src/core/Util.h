@@ -15,7 +15,8 @@ class GameObject;
 // the random source, the economy's power function, world-position tests and the block grid.
 class Util {
  public:
-  // Short form with one unit suffix per power of 1000 ("1.2K"), at most `count` decimals.
+  // Short form with one unit suffix per power of 1000 ("1.2K"), at most `count` decimals; past the
+  // last suffix, a mantissa and a power of ten ("5e100").
   static std::string formatNumber(double number, int32_t count);
   // "MM:SS" below an hour, "HH:MM:SS" from an hour on.
   static std::string formatTime(int32_t time);
@@ -26,8 +27,13 @@ class Util {
   static std::optional<std::string> getPref(std::string_view name);
   // min <= value < max.
   static int32_t random(int32_t min, int32_t max);
-  // f multiplied by itself p - 1 times; f itself for every p <= 1.
+  // f multiplied by itself p - 1 times; f itself for every p <= 1. Saturates at kMaxAmount.
   static double doublePow(double f, int32_t p);
+  // The largest amount of gold, income or factor: twice it still fits a double, so sums of saturated
+  // amounts stay finite and progress never turns into infinity (which no save can hold).
+  static constexpr double kMaxAmount = 1e300;
+  // The amount held within ±kMaxAmount; infinity becomes the bound of its sign.
+  static double saturate(double amount);
 
   // Stored forms. Doubles use up to 15 significant digits, exponent form from 1E+15 on.
   static std::string doubleText(double value);

@@ -92,7 +92,9 @@ void ScriptDriver::addBaseCommands() {
     return {};
   });
   addCommand("dump", [](const std::vector<std::string>&) -> std::string {
-    std::cout << "dump " << Dump::collect().dump() << std::endl;
+    // A text that is not valid UTF-8 (a damaged name, say) shows U+FFFD instead of ending the run.
+    std::cout << "dump " << Dump::collect().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+              << std::endl;
     return {};
   });
   addCommand("echo", [](const std::vector<std::string>& args) -> std::string {

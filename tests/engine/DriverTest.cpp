@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "TestSupport.h"
+#include "engine/Dump.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/LocalClock.h"
@@ -74,5 +75,18 @@ TEST_F(DriverTest, ScriptWaitsFramesAndStopsOnABadLine) {
   EXPECT_EQ(engine.exitCode(), 2);
   EXPECT_TRUE(driver.finished());
   EXPECT_EQ(driver.execute("frames x"), "usage: frames N");
+}
+
+TEST_F(DriverTest, DumpReplacesInvalidUtf8) {
+  Dump::addSection("Texts", [] { return nlohmann::json{{"name", std::string("Gare \xC3(\xFF")}, {"ok", "caf\xC3\xA9"}}; });
+  testing::internal::CaptureStdout();
+  const std::string error = ScriptDriver::instance().execute("dump");
+  const std::string out = testing::internal::GetCapturedStdout();
+  Dump::clear();
+  EXPECT_EQ(error, "");
+  ASSERT_EQ(out.rfind("dump ", 0), 0u) << out;
+  const auto state = nlohmann::json::parse(out.substr(5));
+  EXPECT_EQ(state["Texts"]["name"], "Gare \uFFFD(\uFFFD");
+  EXPECT_EQ(state["Texts"]["ok"], "caf\u00E9");
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -113,6 +114,39 @@ TEST_F(FormulaTest, MissingGlobalValuesMakeEveryAmountZero) {
                         Formula::boxGift(3)})
     EXPECT_EQ(amount, 0.0);
   EXPECT_EQ(Formula::buildSpeed(5), 0);
+}
+
+TEST_F(FormulaTest, AmountsStayFiniteAndNeverFallAsTheSitesGoOn) {
+  // The packaged rates: 1.02 per site overflows a double from about 35 800 sites on.
+  loadSmallTables(R"({"gold_in_lvup_rate": 1.1, "build_bonus_rate": 1.02, "gold_in_evo_rate": 2, "build_time": 30,
+                      "plane_bonus_rate": 3, "big_box_rate": 5, "small_box_rate": 2})");
+  Player::getInstance().init();
+  double previous = 0.0;
+  for (int32_t sites = 30'000; sites <= 2'000'000; sites += sites < 40'000 ? 97 : 99'991) {
+    const double amounts[] = {Formula::buildIncome(5, 3, sites),        Formula::buildProducesGold(5, 3, sites),
+                              Formula::offlineBuildIncome(5, 3, sites, 0), Formula::droneGift(sites),
+                              Formula::freeBuildGift(sites),             Formula::boxGift(sites),
+                              Formula::buildBonusRate(sites)};
+    for (double amount : amounts) {
+      EXPECT_TRUE(std::isfinite(amount)) << sites;
+      EXPECT_LE(amount, Util::kMaxAmount) << sites;
+    }
+    EXPECT_GE(amounts[1], previous) << sites;
+    previous = amounts[1];
+  }
+  EXPECT_EQ(Formula::buildProducesGold(5, 3, 40'000), Util::kMaxAmount);
+  EXPECT_EQ(Formula::buildProducesGold(5, 3, 1'000), 50 * (Util::doublePow(1.1, 3) * Util::doublePow(1.02, 1'000)) * 30);
+}
+
+TEST_F(FormulaTest, NoBaseGoldPaysNothingEvenWhenTheFactorsSaturate) {
+  std::string levels;
+  for (int k = 1; k <= 5; ++k) levels += "|1,100,1,1,1";
+  std::ofstream(dir.path() / "BuildData.txt") << "1,1,1|1,11;2,12;3,13;4,14;5,15|1,1,0,1;2,2,0,1;3,3,0,1;4,4,0,1;5,5,0,1"
+                                              << levels;
+  std::ofstream(dir.path() / "Global.json") << R"({"gold_in_lvup_rate": 1.1, "build_bonus_rate": 1.02, "build_time": 30})";
+  Resources::setRoot(dir.path().string());
+  ASSERT_TRUE(Config::getInstance().load()) << Config::getInstance().loadError();
+  EXPECT_EQ(Formula::buildProducesGold(1, 1, 2'000'000'000), 0.0);
 }
 
 // Plays the packaged design data the way the main screen suggests: every free queue slot gets the first

@@ -337,6 +337,21 @@ TEST_F(PlayerTest, EveryKeySurvivesSaveAndLoad) {
   EXPECT_TRUE(p.getBuildQueue().empty());
 }
 
+TEST_F(PlayerTest, GoldSaturatesAndSurvivesSaveAndLoad) {
+  Player& p = player();
+  p.incGold(1.5e308);
+  p.incGold(1.5e308);
+  EXPECT_EQ(p.getGold(), Util::kMaxAmount);
+  p.incGold(-1e299);  // spending still takes gold off
+  EXPECT_EQ(p.getGold(), 9e299);
+  p.incGold(1e300);
+  p.save();
+  EXPECT_EQ(PrefStore::instance().get("PlayerGold"), "1E+300");
+  p.reset();
+  p.init();
+  EXPECT_EQ(p.getGold(), Util::kMaxAmount);
+}
+
 TEST_F(PlayerTest, NothingIsSavedWhileLoading) {
   GameFlags::Loading = true;
   player().mGold = 10;

@@ -58,12 +58,12 @@ TEST_F(UtilTest, FormatNumberRoundsHalfAwayFromZeroWithinItsUnit) {
   for (const Case& c : cases) EXPECT_EQ(Util::formatNumber(c.number, c.count), c.text) << c.number;
 }
 
-TEST_F(UtilTest, FormatNumberBeyondTheLastUnitKeepsAllIntegerDigits) {
-  const std::string text = Util::formatNumber(5e100, 1);
-  ASSERT_GE(text.size(), 3u);
-  EXPECT_EQ(text.substr(text.size() - 3), "U30");
-  EXPECT_EQ(text.find('e'), std::string::npos);
-  EXPECT_EQ(text.size(), 8 + 3u) << text;  // 5e100 / 1e93 is about 5e7: eight integer digits
+TEST_F(UtilTest, FormatNumberBeyondTheLastUnitIsAPowerOfTen) {
+  const std::pair<double, const char*> cases[] = {
+      {999.9e93, "999.9U30"}, {1e96, "1e96"},     {5e100, "5e100"},    {1.5e120, "1.5e120"},
+      {9.96e99, "1e100"},     {2.34e150, "2.3e150"}, {Util::kMaxAmount, "1e300"}, {1.7e308, "1.7e308"},
+  };
+  for (const auto& [number, text] : cases) EXPECT_EQ(Util::formatNumber(number, 1), text) << number;
   EXPECT_EQ(Util::formatNumber(std::numeric_limits<double>::infinity(), 1), "\u221E");
 }
 
@@ -80,6 +80,15 @@ TEST_F(UtilTest, DoublePowTakesEveryExponentUpToOneAsTheBaseItself) {
   const std::tuple<double, int, double> cases[] = {
       {2, 3, 8}, {2, 1, 2}, {2, 0, 2}, {2, -4, 2}, {1.5, 2, 2.25}, {0, 5, 0}};
   for (const auto& [f, p, result] : cases) EXPECT_DOUBLE_EQ(Util::doublePow(f, p), result) << f << "^" << p;
+}
+
+TEST_F(UtilTest, DoublePowSaturatesAndReturnsQuicklyForHugeCounts) {
+  EXPECT_EQ(Util::doublePow(1.02, 34'000), Util::doublePow(1.02, 33'999) * 1.02);
+  EXPECT_EQ(Util::doublePow(1.02, 36'000), Util::kMaxAmount);
+  EXPECT_EQ(Util::doublePow(1.02, INT32_MAX), Util::kMaxAmount);
+  EXPECT_EQ(Util::doublePow(1.0, INT32_MAX), 1.0);
+  EXPECT_EQ(Util::doublePow(0.5, INT32_MAX), 0.0);
+  EXPECT_EQ(Util::doublePow(1e200, 3), Util::kMaxAmount);
 }
 
 TEST_F(UtilTest, RandomStaysBelowItsUpperBound) {
