@@ -1,11 +1,14 @@
 #include "engine/Resources.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "engine/ComponentRegistry.h"
+#include "engine/JsonDocument.h"
 #include "engine/Log.h"
 
 // stb last: its headers define short macros that clash with other headers.
@@ -16,6 +19,9 @@ using nlohmann::json;
 
 namespace {
 std::string gRoot = "assets";
+// Templates being built, innermost last: a template that is (or contains) its own base is refused.
+std::vector<std::string> gTemplatesInProgress;
+constexpr size_t kDeepestTemplateChain = 16;
 
 std::optional<std::string> readFile(const std::string& fullPath) {
   std::ifstream in(fullPath, std::ios::binary);
@@ -90,8 +96,14 @@ std::unique_ptr<GameObject> buildObject(const json& node, const std::string& poi
   if (depth > 64) throw TemplateError{pointer, "nesting too deep"};
   std::unique_ptr<GameObject> object;
   if (const auto base = node.find("prefab"); base != node.end()) {
-    Template shared = Resources::loadTemplate(base->get<std::string>());
-    if (!shared) throw TemplateError{pointer + "/prefab", "cannot load " + base->get<std::string>()};
+    if (!base->is_string()) throw TemplateError{pointer + "/prefab", "expected a template path"};
+    const std::string basePath = base->get<std::string>();
+    if (std::find(gTemplatesInProgress.begin(), gTemplatesInProgress.end(), basePath) != gTemplatesInProgress.end())
+      throw TemplateError{pointer + "/prefab", basePath + " is built from itself"};
+    if (gTemplatesInProgress.size() >= kDeepestTemplateChain)
+      throw TemplateError{pointer + "/prefab", "templates nested more than " + std::to_string(kDeepestTemplateChain) + " deep"};
+    Template shared = Resources::loadTemplate(basePath);
+    if (!shared) throw TemplateError{pointer + "/prefab", "cannot load " + basePath};
     object = shared->clone();
   } else {
     object = std::make_unique<GameObject>();
@@ -166,15 +178,20 @@ const std::string& root() { return gRoot; }
 std::optional<std::string> loadText(std::string_view path) { return readWithExtensions(path, {"", ".txt", ".json"}); }
 
 std::unique_ptr<GameObject> parseTemplate(std::string_view text, std::string_view origin) {
-  json document;
-  try {
-    document = json::parse(text);
-  } catch (const json::parse_error& error) {
-    Log::write("Resources: ", origin, ": not valid JSON at byte ", error.byte, ": ", error.what());
+  JsonDocument::Error parseError;
+  const std::optional<json> document = JsonDocument::parse(text, parseError);
+  if (!document) {
+    Log::write("Resources: ", origin, " at ", parseError.pointer.empty() ? "/" : parseError.pointer,
+               ": not readable JSON: ", parseError.message);
+    return nullptr;
+  }
+  // Positions, angles and sizes are floats: a larger number would become infinite, then NaN.
+  if (const auto beyond = JsonDocument::firstNumberBeyondFloat(*document)) {
+    Log::write("Resources: ", origin, " at ", *beyond, ": number out of range");
     return nullptr;
   }
   try {
-    return buildObject(document, "", 0);
+    return buildObject(*document, "", 0);
   } catch (const TemplateError& error) {
     Log::write("Resources: ", origin, " at ", error.pointer.empty() ? "/" : error.pointer, ": ", error.message);
   } catch (const json::exception& error) {
@@ -187,7 +204,10 @@ Template loadTemplate(std::string_view path) {
   std::string found;
   auto text = readWithExtensions(path, {".json"}, &found);
   if (!text) return nullptr;
-  return parseTemplate(*text, found);
+  gTemplatesInProgress.emplace_back(path);
+  Template built = parseTemplate(*text, found);
+  gTemplatesInProgress.pop_back();
+  return built;
 }
 
 std::shared_ptr<const Sprite> loadSprite(std::string_view path) {

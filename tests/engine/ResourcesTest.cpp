@@ -66,6 +66,38 @@ TEST_F(ResourcesTest, BrokenTemplatesAnswerNothing) {
   EXPECT_FALSE(Resources::loadTemplate("Prefabs/Absent"));
 }
 
+TEST_F(ResourcesTest, DamagedTemplatesAreRefusedNamingFileAndPointer) {
+  struct Case {
+    const char* text;
+    const char* where;  // expected in the log line after the file name
+  };
+  const Case cases[] = {
+      {R"({"name": "A", "position": [1, 1e39, 0]})", "Broken.json at /position/1"},
+      {R"({"children": [{"name": "B"}, {"scale": [1, 2, -3e38], "rotation": [0, 0, -1e39]}]})",
+       "Broken.json at /children/1/rotation/2"},
+      {R"({"name": "A", "children": [{"name": "B"}, {"position": [0, 0, 1e400]}]})",
+       "Broken.json at /children/1/position/2"},
+      {R"({"name": "A", "position": [1e400, 0, 0]})", "Broken.json at /position/0"},
+      {R"({"name": "A", "components": [{"type": "Camera", "fieldOfView": 1e39}]})",
+       "Broken.json at /components/0/fieldOfView"},
+      {R"({"name": "A", "children": [{"prefab": "Prefabs/Broken"}]})", "Broken.json at /children/0/prefab"},
+      {R"({"name": "A", "prefab": "Prefabs/Other"})", "Other.json at /children/0/prefab"},
+      {R"({"name": "A", "prefab": 7})", "Broken.json at /prefab"},
+  };
+  write("Prefabs/Other.json", R"({"name": "O", "children": [{"prefab": "Prefabs/Broken"}]})");
+  for (const Case& c : cases) {
+    write("Prefabs/Broken.json", c.text);
+    testing::internal::CaptureStdout();
+    const Template loaded = Resources::loadTemplate("Prefabs/Broken");
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(loaded) << c.text;
+    EXPECT_NE(log.find(c.where), std::string::npos) << c.text << "\n" << log;
+  }
+  // The largest floats still load.
+  write("Prefabs/Broken.json", R"({"position": [3.4e38, -3.4e38, 0]})");
+  EXPECT_TRUE(Resources::loadTemplate("Prefabs/Broken"));
+}
+
 TEST_F(ResourcesTest, TextTriesExtensions) {
   write("BuildData.txt", "scene,1");
   write("Global.json", "{}");
