@@ -20,9 +20,9 @@
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "screens/BuildMenu.h"
 #include "screens/Effect.h"
 #include "screens/MainMenu.h"
+#include "screens/ScreenTable.h"
 #include "world/Build.h"
 #include "world/ShowSelected.h"
 #include "world/Train.h"
@@ -114,9 +114,7 @@ void Game::findSceneObjects() {
 }
 
 void Game::wireScreens() {
-  if (GameObject* main = mCanvas->find("Main")) MainMenu::getInstance()->setTransform(main);
-  if (GameObject* build = mCanvas->find("Build")) BuildMenu::getInstance()->setTransform(build);
-  if (GameObject* effect = mCanvas->find("Effect")) Effect::getInstance()->setTransform(effect, mCanvas);
+  ScreenTable::current().wire(mCanvas);
   // A finished site's resource flies to its counter.
   Player::Hooks hooks;
   hooks.resourcesProduced = [](int32_t resourcesId) { Effect::getInstance()->addResourcesAnimtion(resourcesId); };
@@ -264,7 +262,7 @@ void Game::update() {
     }
     return;
   }
-  MainMenu::getInstance()->update();
+  ScreenTable::current().update();
   ShowSelected::getInstance().update();
   if (isOpenMenu()) {
     mTouctTimer = 0.0f;
@@ -297,7 +295,7 @@ void Game::updateSpeedUp() {
   MainMenu::getInstance()->setSpeedUpTimer(mSpeedUpTimer);
 }
 
-bool Game::isOpenMenu() { return BuildMenu::getInstance()->isOpen(); }
+bool Game::isOpenMenu() { return ScreenTable::current().isOpenMenu(); }
 
 void Game::showLoading() {
   Loading = true;

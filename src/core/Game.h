@@ -89,12 +89,9 @@ class Game : public ComponentOf<Game>, public GameFlags {
   void addGoldText(const std::string& number, const glm::vec3& position);
   void addGoldUp(const glm::vec3& position, const glm::vec3& endPosition);
 
-  // Button dispatch: every screen's presses arrive here through onButtonClick.
+  // Button dispatch: every screen's presses arrive here through onButtonClick and go to the handler of
+  // their menu in the screen table (core/GameScreens.cpp); a menu without one is refused.
   void onButtonClickEvent(const std::string& menu, const std::string& name, int32_t index);
-  void onMainButtonClickEvent(const std::string& name, int32_t index);
-  void onUpgradeButtonClickEvent(const std::string& name, int32_t index);
-  void onBuildButtonClickEvent(const std::string& name, int32_t index);
-  void onOptionsButtonClickEvent(const std::string& name, int32_t index);
 
   // Saved progress and the region chain.
   void save();
@@ -149,7 +146,7 @@ class Game : public ComponentOf<Game>, public GameFlags {
  private:
   GameObject* requireChild(const std::string& path);
   void findSceneObjects();
-  // Each screen that exists gets its part of the canvas.
+  // Each screen of the screen table gets its part of the canvas.
   void wireScreens();
   void resetRunState();
   void restoreWorld();
@@ -168,8 +165,6 @@ class Game : public ComponentOf<Game>, public GameFlags {
   void addOfflineResources(int32_t resourcesId, int32_t quantity);
 
   void startNewWorld();
-  // An upgrade from the main screen's quick-upgrade panel or from the upgrade menu; false when refused.
-  bool upgrade(int32_t buildId, bool fromMainScreen);
   // The newest region, or null (with a log line) when its template is missing.
   Region* appendRegion(const std::string& name);
   // The template as a child of the "Region" container at the origin; null when it is missing.

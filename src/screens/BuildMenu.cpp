@@ -6,12 +6,11 @@
 #include "core/AudioSourceManager.h"
 #include "core/Config.h"
 #include "core/Formula.h"
-#include "core/Game.h"
+#include "core/GameFlags.h"
 #include "core/Language.h"
 #include "core/Player.h"
 #include "core/ResourcesTools.h"
 #include "core/Util.h"
-#include "engine/Dump.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -67,25 +66,13 @@ const char* rowTemplate(int32_t buildId) {
 
 std::string keyOf(const std::string& name, int32_t buildId) { return name + std::to_string(buildId); }
 
-std::string amountText(double amount) { return Util::formatNumber(amount, Game::HASHTAG); }
-
-void send(const std::string& name, int32_t index) {
-  if (Game::onButtonClick) Game::onButtonClick("Build", name, index);
-}
-
-void playSound(const char* name) { AudioSourceManager::getInstance()->playSound(name); }
+std::string amountText(double amount) { return Util::formatNumber(amount, GameFlags::HASHTAG); }
 }  // namespace
-
-BuildMenu* BuildMenu::getInstance() {
-  std::lock_guard<std::mutex> lock(mLocker);
-  if (!mInstance) mInstance = new BuildMenu();
-  return mInstance;
-}
 
 void BuildMenu::setTransform(GameObject* transform) {
   transform->setActive(false);
   mTransformDictionary.reset(transform);
-  mTransformDictionary.bind("Close", transform, "Menu/Close", "BuildMenu");
+  mTransformDictionary.bind("Close", transform, "Menu/Close", className());
 
   const int32_t count = Config::getInstance().getBuildCount();
   mBuildButtonInteractable.assign(static_cast<size_t>(count), false);
@@ -97,7 +84,6 @@ void BuildMenu::setTransform(GameObject* transform) {
   for (int32_t buildId = 1; buildId <= count; ++buildId)
     if (Button* buildButton = mTransformDictionary.button(keyOf("BuildButton", buildId)))
       buildButton->addListener([this, buildId] { onBuildButtonClick(buildId); });
-  Dump::addSection("BuildMenu", [this] { return dumpState(); });
 }
 
 void BuildMenu::addRow(GameObject* content, int32_t buildId) {
@@ -118,7 +104,7 @@ void BuildMenu::addRow(GameObject* content, int32_t buildId) {
   mTransformDictionary.bindNode(keyOf("Build", buildId), row);
   auto bindAll = [&](const auto& widgets) {
     for (const RowWidget& widget : widgets)
-      mTransformDictionary.bind(keyOf(widget.key, buildId), row, widget.path, "BuildMenu");
+      mTransformDictionary.bind(keyOf(widget.key, buildId), row, widget.path, className());
   };
   bindAll(kCommonWidgets);
   if (buildId == 1)
@@ -130,19 +116,8 @@ void BuildMenu::addRow(GameObject* content, int32_t buildId) {
 }
 
 void BuildMenu::open() {
-  playSound("ui_window");
-  mTransformDictionary.setActive("Self", true);
+  ScreenController::open();
   for (int32_t buildId = 1; buildId <= Config::getInstance().getBuildCount(); ++buildId) flushBuildBar(buildId);
-}
-
-void BuildMenu::close() {
-  playSound("ui_window");
-  mTransformDictionary.setActive("Self", false);
-}
-
-bool BuildMenu::isOpen() const {
-  const GameObject* root = mTransformDictionary.node("Self");
-  return root && root->activeSelf();
 }
 
 void BuildMenu::flush() {
@@ -208,23 +183,22 @@ bool BuildMenu::isBuildButtonInteractable(int32_t buildId) const {
 }
 
 void BuildMenu::onCloseClick() {
-  playSound("ui_button2");
+  accept();
   close();
   send("Close", 0);
 }
 
 void BuildMenu::onBuildButtonClick(int32_t buildId) {
   if (!isBuildButtonInteractable(buildId)) {
-    playSound("ui_button3");
+    refuse();
     return;
   }
-  playSound("ui_button2");
-  send("Build", buildId);
+  press("Build", buildId);
   flushBuildBar(buildId);
 }
 
 nlohmann::json BuildMenu::dumpState() const {
-  nlohmann::json state = mTransformDictionary.dump();
+  nlohmann::json state = ScreenController::dumpState();
   nlohmann::json interactable = nlohmann::json::array();
   for (bool usable : mBuildButtonInteractable) interactable.push_back(usable);
   state["mBuildButtonInteractable"] = interactable;

@@ -1,44 +1,37 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
-#include "screens/WidgetMap.h"
+#include "screens/ScreenController.h"
 
 class GameObject;
 
 // The build menu: a scrolling list with one row per building kind, from which the player queues a building.
 // Rows of kinds not yet reachable sit behind a lock; a price the player cannot pay shows in red.
-class BuildMenu {
+class BuildMenu : public ScreenControllerOf<BuildMenu> {
  public:
-  static BuildMenu* getInstance();
-
   // Builds the rows under the canvas child "Build" and binds the widgets; the menu starts closed.
   void setTransform(GameObject* transform);
+  // Shows the menu with every row refreshed.
   void open();
-  void close();
-  bool isOpen() const;
   // A full refresh while open (the window sound plays again).
   void flush();
   void flushBuildBar(int32_t buildId);
 
   bool isBuildButtonInteractable(int32_t buildId) const;
-  const WidgetMap& widgets() const { return mTransformDictionary; }
   // Every bound widget by key ({"active", "text" / "sprite"}), the usable build buttons and whether it is open.
-  nlohmann::json dumpState() const;
+  nlohmann::json dumpState() const override;
 
  private:
-  BuildMenu() = default;
+  friend ScreenControllerOf<BuildMenu>;
+  BuildMenu() : ScreenControllerOf("BuildMenu", "Build", "Build") {}
+  void attach(GameObject* root, GameObject* /*canvas*/) override { setTransform(root); }
   void addRow(GameObject* content, int32_t buildId);
   void onBuildButtonClick(int32_t buildId);
   void onCloseClick();
 
-  static inline std::mutex mLocker;
-  static inline BuildMenu* mInstance = nullptr;
-
-  WidgetMap mTransformDictionary;
   std::vector<bool> mBuildButtonInteractable;
 };

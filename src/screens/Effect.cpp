@@ -5,7 +5,6 @@
 #include "core/ResourcesTools.h"
 #include <nlohmann/json.hpp>
 
-#include "engine/Dump.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -29,19 +28,12 @@ GameObject* spawn(const char* key, GameObject* parent, const glm::vec3& position
 }
 }  // namespace
 
-Effect* Effect::getInstance() {
-  std::lock_guard<std::mutex> lock(mLocker);
-  if (!mInstance) mInstance = new Effect();
-  return mInstance;
-}
-
 void Effect::setTransform(GameObject* transform, GameObject* canvas) {
   mTransformDictionary.reset(transform);
   mTransformDictionary.bindNode("Canvas", canvas);
   mTransformDictionary.bind("SpeedUp", transform, "SpeedUp", "Effect");
   transform->setActive(true);
   showSpeedUp(false);
-  Dump::addSection("Effect", [this] { return dumpState(); });
 }
 
 void Effect::showSpeedUp(bool show) { mTransformDictionary.setActive("SpeedUp", show); }

@@ -2,20 +2,17 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
-#include <mutex>
 #include <nlohmann/json_fwd.hpp>
 
-#include "screens/WidgetMap.h"
+#include "screens/ScreenController.h"
 
 class GameObject;
 
 // The effect layer over the screens: the speed-up overlay, the building icon that flies from where a
 // building was ordered to its queue slot, and the bursts of gold and resource icons that fly to their
 // counters on the main screen.
-class Effect {
+class Effect : public ScreenControllerOf<Effect> {
  public:
-  static Effect* getInstance();
-
   // `transform` is the canvas child "Effect".
   void setTransform(GameObject* transform, GameObject* canvas);
   void showSpeedUp(bool show);
@@ -27,17 +24,13 @@ class Effect {
   void addResourcesAnimtion(int32_t id);
   glm::vec3 getResourcesAnimtionPosition(int32_t id) const;
 
-  const WidgetMap& widgets() const { return mTransformDictionary; }
   // The overlay and every effect in flight.
-  nlohmann::json dumpState() const;
+  nlohmann::json dumpState() const override;
 
  private:
-  Effect() = default;
+  friend ScreenControllerOf<Effect>;
+  Effect() : ScreenControllerOf("Effect", "Effect", "Effect") {}
+  void attach(GameObject* root, GameObject* canvas) override { setTransform(root, canvas); }
   void launchBuildQueueIcon(int32_t buildId, const GameObject* start, int32_t end);
   glm::vec3 canvasPosition(const std::string& path) const;
-
-  static inline std::mutex mLocker;
-  static inline Effect* mInstance = nullptr;
-
-  WidgetMap mTransformDictionary;
 };

@@ -7,12 +7,11 @@
 #include "core/AudioSourceManager.h"
 #include "core/Config.h"
 #include "core/Formula.h"
-#include "core/Game.h"
+#include "core/GameFlags.h"
 #include "core/Language.h"
 #include "core/Player.h"
 #include "core/ResourcesTools.h"
 #include "core/Util.h"
-#include "engine/Dump.h"
 #include "engine/GameObject.h"
 #include "engine/LocalClock.h"
 #include "engine/Log.h"
@@ -27,7 +26,6 @@
 #include "engine/ui/Text.h"
 
 namespace {
-constexpr const char* kOwner = "MainMenu";
 // A locked resource shows the resource-0 picture as a dim silhouette.
 constexpr glm::vec4 kLockedIconColor{0.1f, 0.12f, 0.24f, 0.4f};
 
@@ -50,18 +48,7 @@ std::string increment(const std::string& now, double increase, const std::string
   return now + " + <color=#FFABABFF>" + shownIncrease + "</color>";
 }
 
-void playSound(const char* name) { AudioSourceManager::getInstance()->playSound(name); }
-
-void send(const std::string& name, int32_t index) {
-  if (Game::onButtonClick) Game::onButtonClick("Main", name, index);
-}
 }  // namespace
-
-MainMenu* MainMenu::getInstance() {
-  std::lock_guard<std::mutex> lock(mLocker);
-  if (!mInstance) mInstance = new MainMenu();
-  return mInstance;
-}
 
 void MainMenu::setTransform(GameObject* transform) {
   if (!transform) {
@@ -103,92 +90,84 @@ void MainMenu::setTransform(GameObject* transform) {
     PrefStore::instance().set("SpeedUpDate", today);
   }
   mTransformDictionary.setActive("SpeedUp", false);
-  Dump::addSection("MainMenu", [this] { return dumpState(); });
 }
 
 void MainMenu::bindTop(GameObject* top) {
   WidgetMap& map = mTransformDictionary;
-  map.bind("World", top, "World/Text", kOwner);
-  map.bind("OptionsMenu", top, "OptionsMenu", kOwner);
-  map.bind("Gold", top, "Gold/Text", kOwner);
-  map.bind("Diamond", top, "Diamond/Text", kOwner);
-  map.bind("GoldIcon", top, "Gold/Gold", kOwner);
+  map.bind("World", top, "World/Text", className());
+  map.bind("OptionsMenu", top, "OptionsMenu", className());
+  map.bind("Gold", top, "Gold/Text", className());
+  map.bind("Diamond", top, "Diamond/Text", className());
+  map.bind("GoldIcon", top, "Gold/Gold", className());
   for (int32_t n = 1; n <= kResourceSlots; ++n) {
     const std::string slot = "Resources/List/Res" + std::to_string(n);
-    map.bind(numbered("ResourcesText", n), top, slot + "/Text", kOwner);
-    map.bind(numbered("ResourcesIcon", n), top, slot + "/Icon", kOwner);
+    map.bind(numbered("ResourcesText", n), top, slot + "/Text", className());
+    map.bind(numbered("ResourcesIcon", n), top, slot + "/Icon", className());
   }
   for (int32_t n = 1; n <= kQueueSlots; ++n) {
     const std::string slot = "BuildingQueue/Queue" + std::to_string(n);
-    map.bind(numbered("BuildingQueueBackground", n), top, slot + "/Background", kOwner);
-    map.bind(numbered("BuildingQueueIcon", n), top, slot + "/Icon", kOwner);
+    map.bind(numbered("BuildingQueueBackground", n), top, slot + "/Background", className());
+    map.bind(numbered("BuildingQueueIcon", n), top, slot + "/Icon", className());
   }
-  map.bind("BuildBonusRate", top, "BuildBonusRate", kOwner);
+  map.bind("BuildBonusRate", top, "BuildBonusRate", className());
   for (const char* text : {"Text1", "Text2", "Text3"})
-    map.bind(std::string("BuildBonusRate") + text, top, std::string("BuildBonusRate/") + text, kOwner);
+    map.bind(std::string("BuildBonusRate") + text, top, std::string("BuildBonusRate/") + text, className());
   for (int32_t n = 1; n <= 2; ++n) {
     const std::string rate = "BuildBonusRate/Rate" + std::to_string(n);
-    map.bind("BuildBonusRate" + std::to_string(n) + "Icon", top, rate + "/Icon", kOwner);
-    map.bind("BuildBonusRate" + std::to_string(n) + "Text", top, rate + "/Text", kOwner);
+    map.bind("BuildBonusRate" + std::to_string(n) + "Icon", top, rate + "/Icon", className());
+    map.bind("BuildBonusRate" + std::to_string(n) + "Text", top, rate + "/Text", className());
   }
 }
 
 void MainMenu::bindBottom(GameObject* bottom) {
   WidgetMap& map = mTransformDictionary;
-  map.bind("UpgradeIcon", bottom, "Upgrade/Icon", kOwner);
-  map.bind("UpgradeLevel", bottom, "Upgrade/Level", kOwner);
-  map.bind("UpgradeName", bottom, "Upgrade/Name", kOwner);
+  map.bind("UpgradeIcon", bottom, "Upgrade/Icon", className());
+  map.bind("UpgradeLevel", bottom, "Upgrade/Level", className());
+  map.bind("UpgradeName", bottom, "Upgrade/Name", className());
   for (const char* part : {"Resources", "Gold", "Speed"}) {
-    map.bind(std::string("Upgrade") + part + "Icon", bottom, std::string("Upgrade/") + part + "/Icon", kOwner);
-    map.bind(std::string("Upgrade") + part + "Text", bottom, std::string("Upgrade/") + part + "/Text", kOwner);
+    map.bind(std::string("Upgrade") + part + "Icon", bottom, std::string("Upgrade/") + part + "/Icon", className());
+    map.bind(std::string("Upgrade") + part + "Text", bottom, std::string("Upgrade/") + part + "/Text", className());
   }
-  map.bind("UpgradeButton", bottom, "Upgrade/Button", kOwner);
-  map.bind("UpgradeButtonText", bottom, "Upgrade/Button/Text", kOwner);
-  map.bind("UpgradeButtonPriceIcon", bottom, "Upgrade/Button/Price/Icon", kOwner);
-  map.bind("UpgradeButtonPriceText", bottom, "Upgrade/Button/Price/Text", kOwner);
+  map.bind("UpgradeButton", bottom, "Upgrade/Button", className());
+  map.bind("UpgradeButtonText", bottom, "Upgrade/Button/Text", className());
+  map.bind("UpgradeButtonPriceIcon", bottom, "Upgrade/Button/Price/Icon", className());
+  map.bind("UpgradeButtonPriceText", bottom, "Upgrade/Button/Price/Text", className());
   for (int32_t n = 1; n <= kBuildListSlots; ++n) {
     const std::string item = "BuildList/Item" + std::to_string(n);
-    map.bind(numbered("BuildListItem", n), bottom, item, kOwner);
-    map.bind(numbered("BuildListItemIcon", n), bottom, item + "/Icon", kOwner);
+    map.bind(numbered("BuildListItem", n), bottom, item, className());
+    map.bind(numbered("BuildListItemIcon", n), bottom, item + "/Icon", className());
   }
-  map.bind("UpgradeMenu", bottom, "UpgradeMenu", kOwner);
-  map.bind("BuildMenu", bottom, "BuildMenu", kOwner);
-  map.bind("SpeedUp", bottom, "SpeedUp", kOwner);
-  map.bind("SpeedUpTimer", bottom, "SpeedUp/Timer", kOwner);
-  map.bind("Camera", bottom, "Camera", kOwner);
+  map.bind("UpgradeMenu", bottom, "UpgradeMenu", className());
+  map.bind("BuildMenu", bottom, "BuildMenu", className());
+  map.bind("SpeedUp", bottom, "SpeedUp", className());
+  map.bind("SpeedUpTimer", bottom, "SpeedUp/Timer", className());
+  map.bind("Camera", bottom, "Camera", className());
 }
 
 void MainMenu::addClickHandlers() {
   const WidgetMap& map = mTransformDictionary;
   for (const char* name : {"OptionsMenu", "UpgradeMenu", "BuildMenu", "SpeedUp", "Camera"})
-    if (Button* button = map.button(name)) button->addListener([this, key = std::string(name)] { onButtonClick(key, 0); });
+    if (Button* button = map.button(name)) button->addListener([this, key = std::string(name)] { press(key, 0); });
   if (Button* button = map.button("UpgradeButton")) button->addListener([this] { onUpgradeButtonClick(); });
   for (int32_t n = 1; n <= kBuildListSlots; ++n)
     if (Button* button = map.button(numbered("BuildListItem", n)))
       button->addListener([this, slot = n - 1] { onBuildListItemClick(slot); });
 }
 
-void MainMenu::onButtonClick(const std::string& name, int32_t index) {
-  playSound("ui_button2");
-  send(name, index);
-}
-
 void MainMenu::onBuildListItemClick(int32_t slot) {
   if (!mBuildListInteractable[static_cast<size_t>(slot)]) {
-    playSound("ui_button3");
+    refuse();
     return;
   }
-  playSound("ui_button2");
-  send("BuildListItem", slot);
+  press("BuildListItem", slot);
 }
 
 void MainMenu::onUpgradeButtonClick() {
   if (!mUpgradeButtonInteractable) {
-    playSound("ui_button3");
+    refuse();
     return;
   }
-  playSound("ui_button2");
-  send("UpgradeButton", mQuickUpgradeBuildId);
+  press("UpgradeButton", mQuickUpgradeBuildId);
   flushMainMenu();
 }
 
@@ -436,7 +415,7 @@ void MainMenu::closeSpeedUp() {
 }
 
 nlohmann::json MainMenu::dumpState() const {
-  nlohmann::json state = mTransformDictionary.dump();
+  nlohmann::json state = ScreenController::dumpState();
   state["mBuildListInteractable"] = mBuildListInteractable;
   state["mUpgradeButtonInteractable"] = mUpgradeButtonInteractable;
   state["mQuickUpgradeBuildId"] = mQuickUpgradeBuildId;

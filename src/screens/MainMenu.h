@@ -3,11 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
-#include <mutex>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "screens/WidgetMap.h"
+#include "screens/ScreenController.h"
 
 class Animator;
 class GameObject;
@@ -16,13 +15,11 @@ class GameObject;
 // resource counters, the five-slot building queue, the five quick-build slots, the menu buttons, the
 // quick-upgrade panel, the completion panel and the speed-up offer. Every press goes to the game through
 // Game::onButtonClick with the menu "Main"; the game calls the refresh operations when the player changes.
-class MainMenu {
+class MainMenu : public ScreenControllerOf<MainMenu> {
  public:
   static constexpr int32_t kResourceSlots = 10;
   static constexpr int32_t kQueueSlots = 5;
   static constexpr int32_t kBuildListSlots = 5;
-
-  static MainMenu* getInstance();
 
   // Binds the screen to its root, the canvas child "Main", and shows the player's state.
   void setTransform(GameObject* transform);
@@ -47,7 +44,7 @@ class MainMenu {
   // The intro, when the loading screen closes.
   void play();
   // Every frame while the game is not loading.
-  void update();
+  void update() override;
 
   // Quick-upgrade panel: the cheapest available upgrade.
   void flushUpgrade();
@@ -60,9 +57,8 @@ class MainMenu {
   void flushSpeedUp();
   void closeSpeedUp();
 
-  const WidgetMap& widgets() const { return mTransformDictionary; }
   // Every bound widget by key ({"active", "text" / "sprite" key}) and the screen's state.
-  nlohmann::json dumpState() const;
+  nlohmann::json dumpState() const override;
 
   int32_t mQuickUpgradeBuildId = 1;
   bool mShowBuildBonusRate = false;
@@ -78,17 +74,13 @@ class MainMenu {
   bool mSpeedUpClose = false;
 
  private:
-  MainMenu() = default;
+  friend ScreenControllerOf<MainMenu>;
+  MainMenu() : ScreenControllerOf("MainMenu", "Main", "Main") {}
+  void attach(GameObject* root, GameObject* /*canvas*/) override { setTransform(root); }
   void bindTop(GameObject* top);
   void bindBottom(GameObject* bottom);
   void addClickHandlers();
-  void onButtonClick(const std::string& name, int32_t index);
   void onBuildListItemClick(int32_t slot);
   void onUpgradeButtonClick();
   void showGold();
-
-  static inline std::mutex mLocker;
-  static inline MainMenu* mInstance = nullptr;
-
-  WidgetMap mTransformDictionary;
 };
