@@ -65,14 +65,17 @@ class GameFixture {
   GameFixture(const GameFixture&) = delete;
   GameFixture& operator=(const GameFixture&) = delete;
 
-  // The main objects as the scene provides them; the game starts in the first frame.
-  Game& start() {
+  // The main objects as the scene provides them, and what `addToCanvas` puts on the canvas; the game
+  // starts in the first frame.
+  Game& start(const std::function<void(GameObject* canvas)>& addToCanvas = {}) {
     GameObject* root = mWorld.object("Game");
     mWorld.object("CameraTarget", root);
     mWorld.object("Region", root);
     mWorld.object("Train", root);
     mWorld.object("Point", mWorld.object("GoldCanvas", root), {0, 5, 0});
-    GameObject* loading = mWorld.object("Loading", mWorld.object("Canvas", root));
+    GameObject* canvas = mWorld.object("Canvas", root);
+    if (addToCanvas) addToCanvas(canvas);
+    GameObject* loading = mWorld.object("Loading", canvas);
     mWorld.object("Text", loading)->addComponent<Text>();
     mWorld.object("Fill", loading)->addComponent<Image>();
     GameObject* eye = mWorld.object("Main Camera", nullptr, {0, 10, -10});
