@@ -175,16 +175,19 @@ void Game::startNewWorld() {
 }
 
 void Game::restoreWorld() {
-  // The last finished site stands on the older region; the newer one stays empty for the next site.
-  // Names without a template drop out of the list, so a damaged save heals with the next one.
-  const std::deque<std::string> saved = std::move(mRegionList);
+  std::deque<std::string> chain = std::move(mRegionList);
   mRegionList.clear();
-  auto buildName = mBuildList.begin();
-  for (const std::string& name : saved) {
-    if (!addStaticRegion(name)) continue;
-    setRegionList(name);
-    if (name == "Region0-1" || buildName == mBuildList.end()) continue;
-    if (const Build* site = addStaticBuild(*buildName++)) mTrainTransform->setPosition(site->mBuildPosition);
+  if (!isWholeChain(chain)) {
+    // A region that no longer exists would leave the finished site and the next one on the same ground.
+    chain = sceneChain();
+    Log::write("Game: the saved regions do not form a chain; restoring ", Util::joinList(chain), " instead");
+  }
+  // The last finished site stands on the older region; the newest stays empty for the next site.
+  for (size_t i = 0; i < chain.size(); ++i) {
+    if (!addStaticRegion(chain[i])) continue;
+    setRegionList(chain[i]);
+    if (i + 1 == chain.size() || chain[i] == "Region0-1" || mBuildList.empty()) continue;
+    if (const Build* site = addStaticBuild(mBuildList.front())) mTrainTransform->setPosition(site->mBuildPosition);
   }
 }
 
@@ -216,9 +219,10 @@ void Game::computeOfflineIncome() {
   for (int32_t j = 0; j < static_cast<int32_t>(queue.size()); ++j) {
     const int32_t entry = queue[static_cast<size_t>(j)];
     const int32_t id = entry == 0 ? player.getFreeBuildId() : entry;
-    if (j == 0)
+    // Only a head whose site had started was counted then; between two sites the head is still to start.
+    if (j == 0 && mBuildStartTime != 0)
       mOfflineBuildId = id;
-    else
+    else if (j > 0)
       mLastBuildTimer = 0.0;
     if (j > mTempOfflineIncomeIndex) {
       Log::write("offline income queue:", j, " / ", id);

@@ -150,6 +150,10 @@ class Game : public ComponentOf<Game>, public GameFlags {
   void wireScreens();
   void resetRunState();
   void restoreWorld();
+  // Two regions, each with its template.
+  static bool isWholeChain(const std::deque<std::string>& chain);
+  // The regions the scene sequence puts on show at mSceneIndex: the finished site's, then the next site's.
+  std::deque<std::string> sceneChain() const;
   void computeCatchUp();
   void computeOfflineIncome();
   void assembleTrain();

@@ -88,6 +88,29 @@ bool Game::load() {
   return present;
 }
 
+bool Game::isWholeChain(const std::deque<std::string>& chain) {
+  bool whole = chain.size() == kMaxRegionList;
+  if (!whole) Log::write("Game: the saved region list holds ", chain.size(), " names, not ", kMaxRegionList);
+  for (const std::string& name : chain) {
+    if (ResourcesTools::getPrefab(name)) continue;
+    Log::write("Game: no region template \"", name, "\" for the saved region list");
+    whole = false;
+  }
+  return whole;
+}
+
+std::deque<std::string> Game::sceneChain() const {
+  // The next site's region is the current scene step's; the finished site's is the step before it, or
+  // the first region when no site has finished yet.
+  const Config& config = Config::getInstance();
+  auto regionOf = [&config](int32_t step) {
+    const Config::SceneData& scene = config.getScene(step);
+    return "Region" + std::to_string(scene.regionId) + "-" + std::to_string(scene.regionType);
+  };
+  const int32_t previous = mSceneIndex > 0 ? mSceneIndex - 1 : config.getSceneCount() - 1;
+  return {mBuildList.empty() ? std::string("Region0-1") : regionOf(previous), regionOf(mSceneIndex)};
+}
+
 void Game::setRegionList(const std::string& name) { append(mRegionList, name, kMaxRegionList); }
 
 void Game::setBuildList(const std::string& name) { append(mBuildList, name, kMaxBuildList); }

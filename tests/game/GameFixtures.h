@@ -92,6 +92,8 @@ class GameFixture {
   Game& restart(double secondsLater) {
     mWorld.scene().clear();
     WorldFixture::resetFlags();
+    // A new process starts with no outlines.
+    ShowSelected::getInstance().reset();
     Player::getInstance().reset();
     LocalClock::advance(secondsLater);
     return start();

@@ -169,6 +169,7 @@ TEST_F(GameProgressTest, OfflineIncomePaysEachQueuedBuildingOnceWithTheFreeOneAs
   store.set("PlayerBuildCount", "1");
   store.set("PlayerBuildQueue", "3,0,2");
   store.set("GameOfflineIncomeIndex", "0");
+  store.set("GameBuildStartTime", std::to_string(GameFixture::kStartClock));
   testing::internal::CaptureStdout();
   Game& game = fixture.start();
   const std::string log = testing::internal::GetCapturedStdout();
@@ -197,11 +198,99 @@ TEST_F(GameProgressTest, DamagedGameKeysAreLoggedAndLeaveTheirDefaults) {
   const std::string log = testing::internal::GetCapturedStdout();
   EXPECT_NE(log.find("Game load: GameSceneIndex holds \"abc\", not a number; it is ignored"), std::string::npos);
   EXPECT_NE(log.find("Game load: GameBuildCount holds \"12x\", not a number; it is ignored"), std::string::npos);
-  EXPECT_NE(log.find("Game: no region template \"Region9-9\"; the chain goes on without it"), std::string::npos);
+  EXPECT_NE(log.find("Game: no region template \"Region9-9\""), std::string::npos);
   EXPECT_EQ(game.mSceneIndex, 0);
-  EXPECT_EQ(game.mRegionList, (std::deque<std::string>{"Region1-1"}));
-  ASSERT_EQ(game.mRegionTransform->childCount(), 1u);
-  EXPECT_EQ(game.mRegionTransform->child(0)->name(), "Region1-1");
-  EXPECT_EQ(game.mRegionTransform->child(0)->position().x, 0.0f);
+  // The broken chain is replaced by the one a new game shows at scene step 0.
+  EXPECT_EQ(game.mRegionList, (std::deque<std::string>{"Region0-1", "Region1-1"}));
+  ASSERT_EQ(game.mRegionTransform->childCount(), 2u);
+  EXPECT_EQ(game.mRegionTransform->child(0)->name(), "Region0-1");
+  EXPECT_EQ(game.mRegionTransform->child(1)->name(), "Region1-1");
+}
+}  // namespace
+
+namespace {
+// A save after one finished site whose older region names a template that no longer exists, with one
+// building queued; with and without a start time for it.
+class BrokenRegionChainTest : public ::testing::TestWithParam<bool> {
+ protected:
+  GameFixture fixture;
+};
+
+TEST_P(BrokenRegionChainTest, RestoreHealsTheChainAndBuildsTheQueue) {
+  Game& before = fixture.start();
+  fixture.player().build(1);
+  ASSERT_TRUE(fixture.finishSite());
+  const std::deque<std::string> chain = before.mRegionList;
+  ASSERT_EQ(chain.size(), 2u);
+  PrefStore& store = PrefStore::instance();
+  store.set("GameRegionList", "Region9-9," + chain.back());
+  store.set("PlayerBuildQueue", "1");
+  const bool started = GetParam();
+  // A site that had started was counted then.
+  const int32_t sites = fixture.player().mBuildCount + 1;
+  if (started) {
+    store.set("GameBuildStartTime", std::to_string(Util::timestamp() + 5 - 100));
+    store.set("PlayerBuildCount", std::to_string(sites));
+  }
+
+  Game& game = fixture.restart(5);
+  // The chain is the one the scene sequence gives: the finished site's region, then the next site's.
+  EXPECT_EQ(game.mRegionList, chain);
+  fixture.frames(1);
+  ASSERT_NE(game.mBuildScript, nullptr);
+  const Build* finished = game.mRegionTransform->child(1)->getComponent<Build>();
+  ASSERT_NE(finished, nullptr);
+  EXPECT_EQ(finished->getStatus(), Build::kRestored);
+  // The next site stands on the newer region, not on the finished one.
+  EXPECT_EQ(game.mBuildScript->gameObject()->position().x, game.mRegionTransform->child(2)->position().x - 1.0f);
+  ASSERT_TRUE(fixture.runUntil([&] { return fixture.player().getBuildQueue().empty() && !game.mBuildScript; }, 3000));
+  EXPECT_EQ(fixture.player().mBuildCount, sites);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartTime, BrokenRegionChainTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Started" : "NotStarted"; });
+}  // namespace
+
+namespace {
+// Two sites of kind 1 ordered after the loading screen; the process is killed `killFrame` frames later
+// and restarted a second after. Answers how many sites the player has counted once the queue is done.
+int32_t sitesCountedAfterKillAt(int killFrame) {
+  GameFixture fixture;
+  fixture.start();
+  fixture.runUntil([] { return !Game::Loading; });
+  fixture.player().build(1);
+  fixture.player().build(1);
+  fixture.frames(killFrame);
+  Game& restarted = fixture.restart(1);
+  const bool done = fixture.runUntil(
+      [&] { return !Game::Loading && !restarted.mBuildScript && fixture.player().getBuildQueue().empty(); }, 5000);
+  EXPECT_TRUE(done) << "kill at frame " << killFrame;
+  return fixture.player().mBuildCount;
+}
+
+TEST(GameKillTest, ASiteIsCountedOnceWhateverTheFrameOfTheKillAroundItsEnd) {
+  // The frame in which the first site is booked and its finish saved; the next site starts in the frame after.
+  int finishFrame = 0;
+  {
+    GameFixture fixture;
+    Game& game = fixture.start();
+    fixture.runUntil([] { return !Game::Loading; });
+    fixture.player().build(1);
+    fixture.player().build(1);
+    ASSERT_TRUE(fixture.runUntil([&] { return game.mBuildScript != nullptr; }));
+    while (game.mBuildScript && finishFrame < 5000) {
+      fixture.frames(1);
+      ++finishFrame;
+    }
+    ++finishFrame;  // the frame that started the first site
+    ASSERT_LT(finishFrame, 5000);
+  }
+  int uncounted = 0;
+  for (int kill = finishFrame - 10; kill <= finishFrame + 10; ++kill) {
+    const int32_t counted = sitesCountedAfterKillAt(kill);
+    EXPECT_EQ(counted, 2) << "kill at frame " << kill << ", the first site finished in frame " << finishFrame;
+    if (counted != 2) ++uncounted;
+  }
+  EXPECT_EQ(uncounted, 0) << "of 21 kills";
 }
 }  // namespace
