@@ -332,6 +332,10 @@ void Game::closeLoading() {
   Loading = false;
   if (mLoadingTransform) mLoadingTransform->setActive(false);
   Log::write("Close Loading");
+  if (mSaveAfterLoading) {
+    mSaveAfterLoading = false;
+    save();
+  }
   MainMenu::getInstance()->play();
 }
 

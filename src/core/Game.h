@@ -179,5 +179,7 @@ class Game : public ComponentOf<Game>, public GameFlags {
 
   // The loading bar's fill, limited to 0..1 as its fill image ("Loading/Fill", when present) shows it.
   float mLoadingFill = 0.0f;
+  // A save came while the loading screen was up; it is written when the screen closes.
+  bool mSaveAfterLoading = false;
   Image* mLoadingFillImage = nullptr;
 };

@@ -33,7 +33,11 @@ auto readNumber(std::string_view key, const std::string& text, Parse parse) {
 }  // namespace
 
 void Game::save() {
-  if (Loading) return;
+  if (Loading) {
+    // Written when the loading screen closes: a site started meanwhile must not be lost to a kill.
+    mSaveAfterLoading = true;
+    return;
+  }
   PrefStore& store = PrefStore::instance();
   const int64_t now = Util::timestamp();
   {

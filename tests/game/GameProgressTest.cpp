@@ -188,6 +188,24 @@ TEST_F(GameProgressTest, OfflineIncomePaysEachQueuedBuildingOnceWithTheFreeOneAs
   EXPECT_EQ(game.mRegionList.front(), "Region0-1");
 }
 
+TEST_F(GameProgressTest, ASiteStartedBehindTheLoadingScreenSurvivesAKillAfterIt) {
+  Game& game = fixture.start();
+  ASSERT_TRUE(Game::Loading);
+  fixture.player().build(1);
+  fixture.frames(1);
+  ASSERT_NE(game.mBuildScript, nullptr);
+  ASSERT_TRUE(Game::Loading);
+  ASSERT_TRUE(fixture.runUntil([] { return !Game::Loading; }, 60));
+  ASSERT_NE(game.mBuildScript, nullptr);
+  EXPECT_EQ(pref("PlayerBuildQueue"), "1");
+  EXPECT_EQ(pref("PlayerBuildCount"), "1");
+
+  Game& restarted = fixture.restart(1);
+  EXPECT_EQ(fixture.player().getBuildQueue(), (std::vector<int32_t>{1}));
+  ASSERT_TRUE(fixture.runUntil([&] { return !restarted.mBuildScript && fixture.player().getBuildQueue().empty(); }));
+  EXPECT_EQ(fixture.player().mBuildCount, 1);
+}
+
 TEST_F(GameProgressTest, DamagedGameKeysAreLoggedAndLeaveTheirDefaults) {
   PrefStore& store = PrefStore::instance();
   store.set("GameSceneIndex", "abc");
