@@ -6,6 +6,7 @@
 
 #include "core/AudioSourceManager.h"
 #include "core/Formula.h"
+#include "core/GameWorldEvents.h"
 #include "core/Language.h"
 #include "core/Player.h"
 #include "core/ShowFPS.h"
@@ -68,6 +69,7 @@ void Game::awake() {
   onBlockBuildFinish = [this](const std::string& tag, const glm::vec3& position) {
     onBlockBuildFinishEvent(tag, position);
   };
+  WorldEvents::setListener(&GameWorldEvents::instance());
 }
 
 void Game::onDestroy() {
@@ -79,6 +81,7 @@ void Game::onDestroy() {
   increaseBuildCount = nullptr;
   decreaseSkipBuildCount = nullptr;
   onBlockBuildFinish = nullptr;
+  WorldEvents::setListener(nullptr);
 }
 
 void Game::onEnable() { Log::write("Game OnEnable"); }

@@ -71,6 +71,13 @@ void registerComponents() {
   ComponentRegistry::add<Camera>();
   registerRenderComponents();
   registerWorldEffects();
+  // The game's gold pop-ups show as the world's labels and coins.
+  Game::setGoldPopupView([](const Game::GoldPopup& popup) {
+    Game* game = Game::instance();
+    if (!game) return;
+    if (popup.text) game->addGoldText(*popup.text, popup.position);
+    game->addGoldUp(popup.position, popup.endPosition);
+  });
   UiModule::install();
   // A press that began on a widget stays the interface's until released, so the world never takes it.
   Util::setPointerOverWidgetTest([] { return EventSystem::instance().isPointerOverWidget(); });

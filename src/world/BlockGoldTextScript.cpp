@@ -1,6 +1,6 @@
 #include "world/BlockGoldTextScript.h"
 
-#include "core/Game.h"
+#include "core/GameFlags.h"
 #include "core/Util.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -19,7 +19,7 @@ void BlockGoldTextScript::init(const std::string& number, const glm::vec3&) {
 }
 
 void BlockGoldTextScript::update() {
-  if (Game::BUILD_PAUSE) return;
+  if (GameFlags::BUILD_PAUSE) return;
   const float dt = Time::deltaTime();
   GameObject& label = *gameObject();
   if (const Camera* camera = Camera::main()) label.setRotation(camera->gameObject()->rotation());

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/Game.h"
+#include "core/GameFlags.h"
 #include "core/Util.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -13,7 +13,7 @@
 #include "engine/RenderSettings.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "screens/MainMenu.h"
+#include "world/WorldEvents.h"
 
 namespace {
 constexpr float kSpinDegreesPerFrame = 20.0f;
@@ -44,7 +44,7 @@ void BlockGoldUpScript::start() {
 }
 
 void BlockGoldUpScript::update() {
-  if (!mStart || Game::BUILD_PAUSE) return;
+  if (!mStart || GameFlags::BUILD_PAUSE) return;
   GameObject& coin = *gameObject();
   const float dt = Time::deltaTime();
   coin.setLocalRotation(coin.localRotation() * glm::angleAxis(glm::radians(kSpinDegreesPerFrame), glm::vec3(0, 1, 0)));
@@ -56,7 +56,7 @@ void BlockGoldUpScript::update() {
     coin.setPosition(Util::moveTowards(at, glm::vec3(mPosition.x, height, mPosition.z), mSpeed * dt));
     if (mTimer > mAnimationCurveTime) mStatus = 1;
   } else {
-    const glm::vec3 goal = screen2World(MainMenu::getInstance()->getTopGoldPosition(), coin);
+    const glm::vec3 goal = screen2World(WorldEvents::listener().goldCounterScreenPosition(), coin);
     coin.setPosition(Util::moveTowards(coin.position(), goal, kFlySpeed * dt));
     if (Util::positionsEqual(coin.position(), goal)) {
       coin.scene()->destroy(&coin);

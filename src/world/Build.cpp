@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "core/AudioSourceManager.h"
-#include "core/Game.h"
+#include "core/GameFlags.h"
 #include "core/Util.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/Animation.h"
-#include "screens/Effect.h"
 #include "world/Attach.h"
 #include "world/BuildUtil.h"
 #include "world/CameraFlow.h"
@@ -24,6 +23,7 @@
 #include "world/ShowSelected.h"
 #include "world/StationScript.h"
 #include "world/WorldEffects.h"
+#include "world/WorldEvents.h"
 
 namespace {
 constexpr int kCatchUpSteps = 100;
@@ -83,7 +83,7 @@ void Build::init(GameObject* regionTransform, GameObject* trainTransform, GameOb
   mOtherScript->init();
   buildQueues(regionTransform);
   // The outline of the cells to be worked.
-  if (!Game::Loading) ShowSelected::getInstance().createSelected(mClearQueue.getPoints());
+  if (!GameFlags::Loading) ShowSelected::getInstance().createSelected(mClearQueue.getPoints());
   stationAnimatorEnabled(false);
   mOtherTimer = 0.0f;
   mStatus = kWaiting;
@@ -131,12 +131,12 @@ void Build::stationAnimatorEnabled(bool enabled) {
 }
 
 float Build::tickInterval() const {
-  return BuildUtil::getInstance().getDropInterval("", Game::PLAYER_TOUCH, Game::SPEED_UP);
+  return BuildUtil::getInstance().getDropInterval("", GameFlags::PLAYER_TOUCH, GameFlags::SPEED_UP);
 }
 
 float Build::completionWait() const {
-  const float wait = Game::SPEED_UP ? 1.0f : 2.0f;
-  return Game::PLAYER_TOUCH ? wait / 2.0f : wait;
+  const float wait = GameFlags::SPEED_UP ? 1.0f : 2.0f;
+  return GameFlags::PLAYER_TOUCH ? wait / 2.0f : wait;
 }
 
 void Build::build(float deltaTime) {
@@ -186,7 +186,7 @@ void Build::buildClearing(float deltaTime) {
     CameraFlow::setStatus(2);
     mTimer = 0.0f;
     const GameObject* bottom = mStationTransform->find("Layer1");
-    if (!Game::Loading && bottom) ShowSelected::getInstance().createSelected(ShowSelected::transform2Points(*bottom));
+    if (!GameFlags::Loading && bottom) ShowSelected::getInstance().createSelected(ShowSelected::transform2Points(*bottom));
   }
 }
 
@@ -217,8 +217,8 @@ void Build::waitBonus(float deltaTime) {
   mTimer = 0.0f;
   AudioSourceManager::getInstance()->playSound("build_over");
   const glm::vec3 centre = mStationScript->getCenterPoint();
-  for (int i = 0; i < mGoldCount; ++i) Game::blockBuildFinish("buildFinish", centre);
-  Effect::getInstance()->addResourcesAnimtion(0);
+  for (int i = 0; i < mGoldCount; ++i) WorldEvents::listener().blockBuildFinish("buildFinish", centre);
+  WorldEvents::listener().siteFinished();
 }
 
 void Build::waitFinish(float deltaTime) {
@@ -230,7 +230,7 @@ void Build::waitFinish(float deltaTime) {
 }
 
 bool Build::clearObstacle() {
-  const int count = BuildUtil::getInstance().getDropCount("Obstacle", false, Game::SPEED_UP);
+  const int count = BuildUtil::getInstance().getDropCount("Obstacle", false, GameFlags::SPEED_UP);
   for (int i = 0; i < count; ++i)
     if (clearObstacleItem()) return true;
   return false;
@@ -242,12 +242,12 @@ bool Build::clearObstacleItem() {
   if (!isZero(nextTrack) && nextTrack.x < mBuildPosition.x - 3.0f) return false;
   GameObject* obstacle = mClearQueue.next();
   if (!obstacle) return true;
-  Game::countBlock();
+  WorldEvents::listener().countBlock();
   const glm::vec3 p = obstacle->position();
   mBuildPosition = glm::vec3(p.x, 0.0f, p.z);
-  Game::blockBuildFinish("clearObstacleItem", p);
+  WorldEvents::listener().blockBuildFinish("clearObstacleItem", p);
   // The obstacle's tag names its smash sound and effect.
-  if (!Game::Loading) {
+  if (!GameFlags::Loading) {
     AudioSourceManager::getInstance()->playSound(obstacle->tag());
     spawnTaggedEffect(obstacle->tag(), p);
   }
@@ -256,7 +256,7 @@ bool Build::clearObstacleItem() {
 }
 
 bool Build::fillGround(bool clearObstacleFinish) {
-  const int count = BuildUtil::getInstance().getDropCount("Obstacle", false, Game::SPEED_UP);
+  const int count = BuildUtil::getInstance().getDropCount("Obstacle", false, GameFlags::SPEED_UP);
   for (int i = 0; i < count; ++i)
     if (fillGroundItem(clearObstacleFinish)) return true;
   return false;
@@ -268,14 +268,14 @@ bool Build::fillGroundItem(bool clearObstacleFinish) {
   if (!clearObstacleFinish && !isZero(next) && next.x >= mBuildPosition.x) return false;
   GameObject* ground = mFillQueue.next();
   if (!ground) return true;
-  Game::countBlock();
+  WorldEvents::listener().countBlock();
   ground->setActive(true);
   return false;
 }
 
 void Build::catchUp() {
   // Stops where the catch-up's allowance runs out, so the time away is replayed and not more.
-  for (int i = 0; i < kCatchUpSteps && mStatus != kFinished && Game::IsSkipBuild; ++i) build(kCatchUpStep);
+  for (int i = 0; i < kCatchUpSteps && mStatus != kFinished && GameFlags::IsSkipBuild; ++i) build(kCatchUpStep);
   const glm::vec3 train = mTrainTransform->position();
   // Before its first track block the layer has no position to put the train at.
   if (mStatus == kClearing && !isZero(mOtherScript->buildPosition())) {
@@ -290,7 +290,7 @@ void Build::catchUp() {
 
 void Build::update() {
   if (!mRun) return;
-  if (Game::IsSkipBuild) {
+  if (GameFlags::IsSkipBuild) {
     if (mStatus == kWaiting) {
       mStatus = kClearing;
       mOtherScript->active();
@@ -308,7 +308,7 @@ void Build::update() {
       mOtherTimer = 0.0f;
       mBuildPosition = mStartPoint;
     }
-  } else if (!Game::BUILD_PAUSE) {
+  } else if (!GameFlags::BUILD_PAUSE) {
     build(Time::deltaTime());
   }
 }

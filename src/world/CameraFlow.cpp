@@ -4,13 +4,14 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "core/Game.h"
+#include "core/GameFlags.h"
 #include "core/Util.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "world/WorldEvents.h"
 
 namespace {
 constexpr float kDragThresholdPixels = 10.0f;
@@ -76,7 +77,7 @@ void CameraFlow::drag() {
 }
 
 void CameraFlow::lateUpdate() {
-  if (!mTarget || Game::Loading) return;
+  if (!mTarget || GameFlags::Loading) return;
   const glm::vec3 view(mEulerAnglesX, mEulerAnglesY, mDistance);
   glm::vec3 look = mTarget->position();
   const float step = 10.0f * Time::deltaTime();
@@ -98,14 +99,14 @@ void CameraFlow::lateUpdate() {
     }
     case 0:
       easeDistance(glm::vec3(45.0f, 40.0f, 10.0f));
-      if (!Game::IsBuilding && !Game::isOpenMenu()) drag();
+      if (!GameFlags::IsBuilding && !WorldEvents::listener().isOpenMenu()) drag();
       break;
     case 1:
       easeAll(glm::vec3(45.0f, 40.0f, 7.0f));
       break;
     case 2:
       easeDistance(glm::vec3(45.0f, 40.0f, static_cast<float>(mStationDistance + 3)));
-      if (Game::IsBuilding && !Game::isOpenMenu()) drag();
+      if (GameFlags::IsBuilding && !WorldEvents::listener().isOpenMenu()) drag();
       break;
     case 3:
       easeAll(glm::vec3(90.0f, 20.0f, 30.0f));

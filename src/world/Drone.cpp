@@ -5,7 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "core/Game.h"
+#include "core/GameFlags.h"
 #include "core/Util.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -26,7 +26,7 @@ void Drone::start() {
 }
 
 void Drone::update() {
-  if (!mTarget || Game::Loading) return;
+  if (!mTarget || GameFlags::Loading) return;
   const glm::vec3 position = gameObject()->position();
   const glm::vec3 goal = mTarget->position() + mTargetPosition;
   if (!Util::positionsEqual(position, goal) && mTargetPosition != glm::vec3(0.0f)) {

@@ -1,12 +1,13 @@
 #include "world/DropScript.h"
 
 #include "core/AudioSourceManager.h"
-#include "core/Game.h"
+#include "core/GameFlags.h"
 #include "core/Util.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "world/WorldEffects.h"
 #include "world/BuildUtil.h"
+#include "world/WorldEvents.h"
 
 namespace {
 constexpr float kReboundSpeed = 3.0f;
@@ -19,14 +20,14 @@ void DropScript::start() {
   mReboundFinish = false;
   mReboundHeight = 0.25f;
   mReboundCount = 0;
-  gameObject()->setPosition(glm::vec3(p.x, Game::ADD_POSITION_Y, p.z));
+  gameObject()->setPosition(glm::vec3(p.x, GameFlags::ADD_POSITION_Y, p.z));
   // While loading the block lands before any frame step of this frame: a catch-up site may finish in the
   // frame that placed its last blocks, and their gold belongs to that site.
   landWhileLoading();
 }
 
 void DropScript::landWhileLoading() {
-  if (!Game::Loading || mFinish) return;
+  if (!GameFlags::Loading || mFinish) return;
   gameObject()->setPosition(mTargetPosition);
   mFinish = true;
   mReboundFinish = true;
@@ -36,9 +37,9 @@ void DropScript::landWhileLoading() {
 void DropScript::update() {
   GameObject& block = *gameObject();
   landWhileLoading();
-  if (Game::BUILD_PAUSE) return;
+  if (GameFlags::BUILD_PAUSE) return;
   if (!mFinish) {
-    const float speed = BuildUtil::getInstance().getDropSpeed("", Game::PLAYER_TOUCH, Game::SPEED_UP);
+    const float speed = BuildUtil::getInstance().getDropSpeed("", GameFlags::PLAYER_TOUCH, GameFlags::SPEED_UP);
     block.setPosition(Util::moveTowards(block.position(), mTargetPosition, speed * Time::deltaTime()));
     if (Util::positionsEqual(block.position(), mTargetPosition)) land();
   } else if (!mReboundFinish) {
@@ -75,5 +76,5 @@ DropScript::Landing DropScript::landingFeedback() const {
 }
 
 void DropScript::report() {
-  if (!mCloseCallback) Game::blockBuildFinish("DropScript", gameObject()->position());
+  if (!mCloseCallback) WorldEvents::listener().blockBuildFinish("DropScript", gameObject()->position());
 }

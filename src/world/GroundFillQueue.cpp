@@ -3,7 +3,7 @@
 #include <set>
 #include <utility>
 
-#include "core/Game.h"
+#include "core/GameFlags.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "world/DropScript.h"
@@ -39,7 +39,7 @@ void GroundFillQueue::init(const std::vector<glm::vec2>& points, GameObject* gro
     if (ground.count({cell.x, cell.y})) continue;
     const bool overWater = water.count({cell.x, cell.y}) > 0;
     GameObject* block = scene.instantiate(prototype, groundTransform);
-    block->setPosition(glm::vec3(cell.x, Game::ADD_POSITION_Y, cell.y));
+    block->setPosition(glm::vec3(cell.x, GameFlags::ADD_POSITION_Y, cell.y));
     block->setActive(false);
     auto* drop = block->addComponent<DropScript>();
     drop->setDistance(block->position().y);

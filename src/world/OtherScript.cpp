@@ -1,10 +1,11 @@
 #include "world/OtherScript.h"
 
-#include "core/Game.h"
+#include "core/GameFlags.h"
 #include "core/Util.h"
 #include "engine/GameObject.h"
 #include "world/BuildUtil.h"
 #include "world/DropScript.h"
+#include "world/WorldEvents.h"
 
 void OtherScript::init() {
   mFinish = false;
@@ -19,7 +20,7 @@ bool OtherScript::updateItem() {
   if (mPositionX != -1.0f && !Util::positionsEqual(p, glm::vec3(0.0f)) && p.x >= mPositionX) return false;
   GameObject* block = mQueue.next();
   if (!block) return true;
-  Game::countBlock();
+  WorldEvents::listener().countBlock();
   const glm::vec3 at = block->position();
   mBuildPosition = glm::vec3(at.x, 0.0f, at.z);
   block->setActive(true);
@@ -31,7 +32,7 @@ bool OtherScript::updateItem() {
 
 void OtherScript::build() {
   if (mFinish) return;
-  const int count = BuildUtil::getInstance().getDropCount("Tracks", Game::PLAYER_TOUCH, Game::SPEED_UP);
+  const int count = BuildUtil::getInstance().getDropCount("Tracks", GameFlags::PLAYER_TOUCH, GameFlags::SPEED_UP);
   for (int i = 0; i < count; ++i) {
     mFinish = updateItem();
     if (mFinish) return;

@@ -1,9 +1,10 @@
 #include "world/StationScript.h"
 
-#include "core/Game.h"
+#include "core/GameFlags.h"
 #include "engine/GameObject.h"
 #include "world/BuildUtil.h"
 #include "world/DropScript.h"
+#include "world/WorldEvents.h"
 
 namespace {
 // Average world x and z of a layer's cells; a layer without cells answers its own position.
@@ -54,7 +55,7 @@ float StationScript::trainPositionX() const {
 bool StationScript::updateItem() {
   if (mLayerIndex < static_cast<int>(mQueueList.size())) {
     if (GameObject* block = mQueueList[static_cast<size_t>(mLayerIndex)].next()) {
-      Game::countBlock();
+      WorldEvents::listener().countBlock();
       const glm::vec3 p = block->position();
       mBuildPosition = glm::vec3(p.x, 0.0f, p.z);
       block->setActive(true);
@@ -75,7 +76,7 @@ void StationScript::nextLayer() {
 
 void StationScript::build() {
   if (mFinish) return;
-  const int count = BuildUtil::getInstance().getDropCount("Station", Game::PLAYER_TOUCH, Game::SPEED_UP);
+  const int count = BuildUtil::getInstance().getDropCount("Station", GameFlags::PLAYER_TOUCH, GameFlags::SPEED_UP);
   for (int i = 0; i < count; ++i)
     if (updateItem()) return;
 }

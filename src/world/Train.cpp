@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/Game.h"
+#include "core/GameFlags.h"
 #include "core/ResourcesTools.h"
 #include "core/Util.h"
 #include "engine/GameObject.h"
@@ -78,7 +78,7 @@ void Train::update() {
     GameObject& cabin = *mCabinList[i];
     const glm::vec3 goal(front - (static_cast<float>(n - i) * kCabinGap + kNewestCabinBehind), -root.y, -root.z);
     if (Util::positionsEqual(cabin.localPosition(), goal)) continue;
-    if (Game::Loading) {
+    if (GameFlags::Loading) {
       cabin.setLocalPosition(goal);
     } else {
       mMove = true;

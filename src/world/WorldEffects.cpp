@@ -1,6 +1,5 @@
 #include "world/WorldEffects.h"
 
-#include "core/Game.h"
 #include "core/ResourcesTools.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -20,12 +19,6 @@ void registerWorldEffects() {
   ComponentRegistry::add<AutoDelete>();
   ComponentRegistry::add<MaterialGlinting>();
   ComponentRegistry::add<Glinting>();
-  Game::setGoldPopupView([](const Game::GoldPopup& popup) {
-    Game* game = Game::instance();
-    if (!game) return;
-    if (popup.text) game->addGoldText(*popup.text, popup.position);
-    game->addGoldUp(popup.position, popup.endPosition);
-  });
 }
 
 GameObject* spawnTaggedEffect(std::string_view name, const glm::vec3& position) {

@@ -5,7 +5,7 @@
 class GameObject;
 
 // Registers the world-effect components ("BlockGoldUpScript", "BlockGoldTextScript", "Drone", "AutoDelete",
-// "MaterialGlinting", "Glinting") and lets the game's gold pop-ups show as labels and coins.
+// "MaterialGlinting", "Glinting").
 void registerWorldEffects();
 
 // The one-shot effect a block or obstacle tag names ("BuildStone", "SmashHard", ...): the catalogue's template

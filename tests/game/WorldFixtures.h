@@ -7,17 +7,19 @@
 
 #include "core/Game.h"
 #include "core/GameFlags.h"
+#include "core/GameWorldEvents.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "world/ShowSelected.h"
 
 // Small scene trees for the world's tests, in a scene of their own, with the game's flags and delegates
-// reset around each test.
+// reset around each test. The world reports to the game's side of its events, as in play.
 class WorldFixture {
  public:
   WorldFixture() {
     Scene::setCurrent(&mScene);
+    WorldEvents::setListener(&GameWorldEvents::instance());
     resetFlags();
     Time::reset();
     Input::reset();
@@ -27,6 +29,7 @@ class WorldFixture {
     resetFlags();
     Input::reset();
     ShowSelected::getInstance().reset();
+    WorldEvents::setListener(nullptr);
     Scene::setCurrent(nullptr);
   }
   WorldFixture(const WorldFixture&) = delete;
