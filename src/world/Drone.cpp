@@ -1,13 +1,13 @@
 #include "world/Drone.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "core/GameFlags.h"
 #include "core/Util.h"
 #include "engine/GameObject.h"
+#include "engine/LocalClock.h"
 #include "engine/Log.h"
 #include "engine/RenderSettings.h"
 #include "engine/Scene.h"
@@ -18,7 +18,8 @@ void Drone::configure(const nlohmann::json& settings) {
 }
 
 void Drone::start() {
-  mRandom.seed(static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+  // The game's clock, not the system's: a run with a fixed --clock flies the same path every time.
+  mRandom.seed(static_cast<std::uint32_t>(LocalClock::now()));
   mInitPosition = gameObject()->position();
   mTargetPosition = glm::vec3(0.0f);
   if (!mTarget && !mTargetPath.empty()) mTarget = gameObject()->scene()->find(mTargetPath);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 
@@ -121,6 +122,42 @@ TEST(ScreenshotTest, TheWindowShowsTheBuiltWorld) {
   const Rect train = *views.at("Game/Train");
   EXPECT_GT(image.share(train, [](const stbi_uc* p) { return p[0] > 120 && p[0] > p[1] + 50 && p[0] > p[2] + 50; }),
             0.1);
+}
+
+// The same --seed and --clock give the same picture, the balloon included: it is seeded from the game's clock.
+// Another clock flies the balloon another way.
+TEST(ScreenshotTest, TheSameSeedAndClockGiveTheSamePicture) {
+  std::string script = "frames 3\n";
+  for (int i = 0; i < 11; ++i) script += "frames 5\nview Balloon\n";
+  struct Shot {
+    std::string pixels;
+    std::vector<std::string> balloon;  // the balloon's screen rectangle every half second
+  };
+  auto shoot = [&](const std::string& clock) {
+    TestSupport::TempDir dir;
+    const std::string file = dir.file("shot.png");
+    const auto run = runWindowed("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null", script,
+                                "--screenshot '" + file + "' --after-frames 60 --dt 0.1 --seed 1 --clock " + clock +
+                                    " --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                                dir);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    Shot shot;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("view Balloon ", 0) == 0) shot.balloon.push_back(line);
+    const Image image(file);
+    EXPECT_TRUE(image.loaded());
+    if (image.loaded())
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) shot.pixels.append(reinterpret_cast<const char*>(image.at(x, y)), 3);
+    return shot;
+  };
+  const Shot first = shoot("1800000000"), again = shoot("1800000000"), later = shoot("1800000007");
+  ASSERT_EQ(first.balloon.size(), 11u);
+  ASSERT_EQ(first.pixels.size(), static_cast<size_t>(kWidth * kHeight * 3));
+  EXPECT_EQ(first.balloon, again.balloon);
+  EXPECT_TRUE(first.pixels == again.pixels) << "two runs with the same seed and clock drew different pictures";
+  EXPECT_NE(first.balloon, later.balloon);
 }
 
 TEST(ScreenshotTest, WithoutADisplayTheGameSaysSoAndRunsHeadless) {

@@ -2,9 +2,11 @@
 
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <vector>
 
 #include "WorldFixtures.h"
 #include "engine/Camera.h"
+#include "engine/LocalClock.h"
 #include "engine/MeshRenderer.h"
 #include "engine/ParticleSystem.h"
 #include "engine/TextMesh.h"
@@ -156,5 +158,27 @@ TEST_F(EffectGoldTest, TheBalloonDriftsAboutItsTargetAtItsHeight) {
   const glm::vec3 held = balloon->position();
   frames(30);
   EXPECT_EQ(balloon->position(), held);
+}
+// The balloon's path comes from the game's clock: the same clock flies the same path, another clock another.
+TEST_F(EffectGoldTest, TheBalloonsPathFollowsTheGameClock) {
+  auto flight = [&](int64_t clock) {
+    LocalClock::set(clock);
+    GameObject* target = object("Target", nullptr, {0, 0, 0});
+    GameObject* balloon = object("Balloon", nullptr, {0, 6, 0});
+    balloon->addComponent<Drone>()->mTarget = target;
+    std::vector<glm::vec3> path;
+    for (int i = 0; i < 90; ++i) {
+      frames(1);
+      path.push_back(balloon->position());
+    }
+    scene().destroy(balloon);
+    scene().destroy(target);
+    return path;
+  };
+  const std::vector<glm::vec3> first = flight(1'800'000'000), again = flight(1'800'000'000),
+                               other = flight(1'800'000'007);
+  LocalClock::useSystemClock();
+  EXPECT_EQ(first, again);
+  EXPECT_NE(first, other);
 }
 }  // namespace
