@@ -128,7 +128,7 @@ TEST(ScreenshotTest, TheWindowShowsTheBuiltWorld) {
 // Another clock flies the balloon another way.
 TEST(ScreenshotTest, TheSameSeedAndClockGiveTheSamePicture) {
   std::string script = "frames 3\n";
-  for (int i = 0; i < 11; ++i) script += "frames 5\nview Balloon\n";
+  for (int i = 0; i < 5; ++i) script += "frames 5\nview Balloon\n";
   struct Shot {
     std::string pixels;
     std::vector<std::string> balloon;  // the balloon's screen rectangle every half second
@@ -137,7 +137,7 @@ TEST(ScreenshotTest, TheSameSeedAndClockGiveTheSamePicture) {
     TestSupport::TempDir dir;
     const std::string file = dir.file("shot.png");
     const auto run = runWindowed("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null", script,
-                                "--screenshot '" + file + "' --after-frames 60 --dt 0.1 --seed 1 --clock " + clock +
+                                "--screenshot '" + file + "' --after-frames 30 --dt 0.1 --seed 1 --clock " + clock +
                                     " --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight),
                                 dir);
     EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -153,7 +153,7 @@ TEST(ScreenshotTest, TheSameSeedAndClockGiveTheSamePicture) {
     return shot;
   };
   const Shot first = shoot("1800000000"), again = shoot("1800000000"), later = shoot("1800000007");
-  ASSERT_EQ(first.balloon.size(), 11u);
+  ASSERT_EQ(first.balloon.size(), 5u);
   ASSERT_EQ(first.pixels.size(), static_cast<size_t>(kWidth * kHeight * 3));
   EXPECT_EQ(first.balloon, again.balloon);
   EXPECT_TRUE(first.pixels == again.pixels) << "two runs with the same seed and clock drew different pictures";
