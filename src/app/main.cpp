@@ -6,6 +6,7 @@
 #include "app/Options.h"
 #include "app/SaveJournal.h"
 #include "core/GameSetup.h"
+#include "engine/AppCommands.h"
 #include "engine/AudioDevice.h"
 #include "engine/Dump.h"
 #include "engine/Engine.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
   engine.setBackend(makeBackend(*options));
   if (!attachScript(options->script)) return 2;
   engine.addBeforeSceneHook([] { ScriptDriver::instance().beforeFrame(); });
+  AppCommands::install();
 
   Dump::addSection("Engine", [&engine] {
     return nlohmann::json{{"frame", Time::frameCount()},

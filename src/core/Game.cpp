@@ -88,6 +88,17 @@ void Game::onEnable() { Log::write("Game OnEnable"); }
 
 void Game::onDisable() { Log::write("Game OnDisable"); }
 
+// A frame-rate check must not count the long frame that follows a pause or a switch away.
+void Game::onApplicationPause(bool paused) {
+  Log::write("Game OnApplicationPause ", Log::boolText(paused));
+  mFPSTimer = 0.0f;
+}
+
+void Game::onApplicationFocus(bool focused) {
+  Log::write("Game OnApplicationFocus ", Log::boolText(focused));
+  mFPSTimer = 0.0f;
+}
+
 GameObject* Game::requireChild(const std::string& path) {
   if (GameObject* found = gameObject()->find(path)) return found;
   Log::write("Game: the scene lacks \"", path, "\" under ", gameObject()->name(), "; an empty one stands in");

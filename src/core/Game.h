@@ -63,6 +63,8 @@ class Game : public ComponentOf<Game>, public GameFlags {
   void onEnable() override;
   void onDisable() override;
   void onDestroy() override;
+  void onApplicationPause(bool paused) override;
+  void onApplicationFocus(bool focused) override;
 
   // Whether any menu, dialog or tutorial step is open.
   static bool isOpenMenu();

@@ -10,6 +10,8 @@ class GameObject;
 // awake() once when created; onEnable()/onDisable() when it becomes (in)active;
 // start() once, before its first update() and only while active; update() every frame;
 // lateUpdate() after every update(); onDestroy() when its object is destroyed.
+// onApplicationPause()/onApplicationFocus() when the app is paused or resumed, loses or gains focus; the engine
+// hands each change, in the order they came, to every active and enabled component before the frame's updates.
 class Component {
  public:
   virtual ~Component();
@@ -30,6 +32,8 @@ class Component {
   virtual void onEnable() {}
   virtual void onDisable() {}
   virtual void onDestroy() {}
+  virtual void onApplicationPause(bool /*paused*/) {}
+  virtual void onApplicationFocus(bool /*focused*/) {}
 
   // Reads template settings; unknown keys are ignored.
   virtual void configure(const nlohmann::json& settings);

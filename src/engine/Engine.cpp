@@ -2,6 +2,7 @@
 
 #include "engine/Input.h"
 #include "engine/LocalClock.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 
 Engine& Engine::instance() {
@@ -14,6 +15,10 @@ Engine::Engine() : mBackend(std::make_unique<HeadlessBackend>(1.0f / 30.0f)) { S
 bool Engine::step() {
   if (!mBackend->pollEvents()) mQuit = true;
   if (mQuit) return false;
+  for (AppEvent event : mBackend->takeAppEvents()) {
+    Log::write("Engine: app ", appEventName(event));
+    mScene.deliver(event);
+  }
   const float delta = mBackend->waitFrame();
   Time::beginFrame(delta, mBackend->realFrameSeconds());
   LocalClock::advance(delta);

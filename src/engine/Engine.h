@@ -6,7 +6,8 @@
 #include "engine/Backend.h"
 #include "engine/Scene.h"
 
-// The frame loop: events, time, input, hooks, the scene's frame, presentation.
+// The frame loop: events (the app's pause, resume and focus changes handed to the components), time, input,
+// hooks, the scene's frame, presentation.
 class Engine {
  public:
   using Hook = std::function<void()>;
@@ -15,6 +16,8 @@ class Engine {
 
   void setBackend(std::unique_ptr<Backend> backend) { mBackend = std::move(backend); }
   Backend& backend() { return *mBackend; }
+  // The device's services (browser, vibration, quitting, files) in the backend's form.
+  Platform& platform() { return mBackend->platform(); }
 
   // Run every frame after input is latched and before the scene (the interface's event system, scripts).
   void addBeforeSceneHook(Hook hook) { mBeforeScene.push_back(std::move(hook)); }

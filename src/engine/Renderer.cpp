@@ -208,6 +208,15 @@ Renderer::~Renderer() {
   if (mFontTexture) glDeleteTextures(1, &mFontTexture);
 }
 
+void Renderer::abandon() {
+  mReady = false;
+  for (Shader& shader : mMeshShaders) shader.abandon();
+  for (Shader& shader : mFaceShaders) shader.abandon();
+  for (Shader* shader : {&mShadowShader, &mShadowFaceShader, &mSkyShader, &mBillboardShader, &mTextShader})
+    shader->abandon();
+  mShadowMap.abandon();
+}
+
 void Renderer::renderScene(const Scene& scene, int width, int height) {
   mStats = Stats{};
   mDrawList.gather(scene, worldTextFont());

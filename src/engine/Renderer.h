@@ -41,6 +41,8 @@ class Renderer {
   static Renderer* active();
   // Shaders built and buffers made.
   bool ready() const { return mReady; }
+  // The context its GL objects lived in is gone: forget them without deleting anything.
+  void abandon();
 
   // The world pass: every enabled, active camera of the scene, the first one clearing to its sky.
   void renderScene(const Scene& scene, int width, int height);

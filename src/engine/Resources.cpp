@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/JsonDocument.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 
 // stb last: its headers define short macros that clash with other headers.
 #include <stb_image.h>
@@ -23,12 +22,11 @@ std::string gRoot = "assets";
 std::vector<std::string> gTemplatesInProgress;
 constexpr size_t kDeepestTemplateChain = 16;
 
+// Through the platform, so that the assets packed inside a phone's app package are found too.
 std::optional<std::string> readFile(const std::string& fullPath) {
-  std::ifstream in(fullPath, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
+  Platform::FileRead read = Platform::readFile(fullPath);
+  if (read.status != Platform::FileRead::Status::Ok) return std::nullopt;
+  return std::move(read.data);
 }
 
 // The first of path + each extension that exists.

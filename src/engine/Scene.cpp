@@ -138,6 +138,21 @@ void Scene::frame() {
   flushDestroyed();
 }
 
+void Scene::deliver(AppEvent event) {
+  // Components made by a hook hear of the next change, not of this one.
+  const size_t count = mComponents.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = mComponents[i];
+    if (!c || !c->isActiveAndEnabled() || c->mGameObject->mDestroyRequested) continue;
+    switch (event) {
+      case AppEvent::Paused: c->onApplicationPause(true); break;
+      case AppEvent::Resumed: c->onApplicationPause(false); break;
+      case AppEvent::FocusGained: c->onApplicationFocus(true); break;
+      case AppEvent::FocusLost: c->onApplicationFocus(false); break;
+    }
+  }
+}
+
 void Scene::clear() {
   for (const auto& child : mRoot->mChildren) destroy(child.get());
   mRoutines.clear();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Platform.h"
 
 // A routine advanced once per frame until its step answers false or it is stopped.
 using RoutineStep = std::function<bool()>;
@@ -48,6 +49,8 @@ class Scene {
 
   // One frame: pending start() calls, update(), routines, lateUpdate(), then deferred destroys.
   void frame();
+  // Hands a pause, resume or focus change to every active and enabled component, oldest first.
+  void deliver(AppEvent event);
   size_t liveObjectCount() const { return mLiveObjects; }
   // Destroys every object now, outside the frame (tests, shutdown).
   void clear();

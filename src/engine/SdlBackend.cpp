@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/Gl.h"
+#include "engine/GraphicsContext.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/RenderPasses.h"
@@ -100,6 +101,8 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const Settings& settings) {
   SDL_DisplayMode mode;
   if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(backend->mWindow), &mode) == 0 && mode.refresh_rate > 0)
     backend->mRefreshRate = mode.refresh_rate;
+  GraphicsContext::markNew();
+  backend->mPlatform = std::make_unique<SdlPlatform>(backend->mWindow);
   backend->mRenderer = std::make_unique<Renderer>();
   if (!backend->mRenderer->ready()) {
     Log::write("SdlBackend: the renderer cannot draw with this context; running headless");
@@ -112,6 +115,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const Settings& settings) {
 
 SdlBackend::~SdlBackend() {
   mRenderer.reset();  // its GL objects go while the context is still current
+  mPlatform.reset();
   SDL_GL_MakeCurrent(mWindow, nullptr);
   if (mContext) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));
   if (mWindow) SDL_DestroyWindow(mWindow);
@@ -144,8 +148,16 @@ bool SdlBackend::pollEvents() {
         open = false;
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refreshSize();
+        handleWindowEvent(event.window, open);
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        setPaused(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        setPaused(false);
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        adoptNewContext();
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -176,7 +188,67 @@ bool SdlBackend::pollEvents() {
         break;
     }
   }
+  mPlatform->tick();
   return open;
+}
+
+void SdlBackend::handleWindowEvent(const SDL_WindowEvent& event, bool& open) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      open = false;
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      refreshSize();
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      setPaused(true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      setPaused(false);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      postAppEvent(AppEvent::FocusGained);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      postAppEvent(AppEvent::FocusLost);
+      break;
+    default:
+      break;
+  }
+}
+
+// A phone reports going to the background both as the app's event and as its window minimised: one pause.
+void SdlBackend::setPaused(bool paused) {
+  if (paused == mPaused) return;
+  mPaused = paused;
+  postAppEvent(paused ? AppEvent::Paused : AppEvent::Resumed);
+}
+
+// SDL on a phone makes a new context itself when the old one was lost in the background, and says so with
+// SDL_RENDER_DEVICE_RESET; loseGraphicsContext does the same on a desktop.
+void SdlBackend::adoptNewContext() {
+  SDL_GLContext current = SDL_GL_GetCurrentContext();
+  if (!current) return;
+  mContext = current;
+  mRenderer->abandon();
+  mRenderer = std::make_unique<Renderer>();
+  GraphicsContext::markNew();
+  Log::write("SdlBackend: the graphics context was lost; drawing resources made again",
+             mRenderer->ready() ? "" : ", but the renderer cannot draw with the new context");
+}
+
+bool SdlBackend::loseGraphicsContext() {
+  SDL_GL_MakeCurrent(mWindow, nullptr);
+  SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));
+  mContext = nullptr;
+  // The attributes of the flavour that worked are still set. The new context is taken on at once, as the
+  // frame may still be drawn.
+  if (!SDL_GL_CreateContext(mWindow)) {
+    Log::write("SdlBackend: no new graphics context after the loss (", SDL_GetError(), ")");
+    return false;
+  }
+  adoptNewContext();
+  return true;
 }
 
 void SdlBackend::applySwapInterval(int vSyncCount) {

@@ -5,13 +5,17 @@
 #include <string>
 
 #include "engine/Backend.h"
+#include "engine/SdlPlatform.h"
 
 class Renderer;
 struct SDL_Window;
+struct SDL_WindowEvent;
 
 // A resizable SDL2 window with an OpenGL ES 3.0 context (desktop GL 3.3 core where ES is missing), the
 // world renderer, mouse and touch input for the primary pointer and frame pacing: every n-th vertical
 // blank as Time::vSyncCount() asks where the driver allows it, else sleeping to Time::targetFrameRate().
+// Minimising and restoring the window, or a phone sending the app to the background and back, become
+// pause and resume; a context that SDL had to make again (a phone's lost context) gets a new renderer.
 class SdlBackend : public Backend {
  public:
   struct Settings {
@@ -34,6 +38,8 @@ class SdlBackend : public Backend {
   bool hasWindow() const override { return true; }
   // Draws the frame again into the back buffer and saves that.
   bool saveScreenshot(const std::string& path) override;
+  SdlPlatform& platform() override { return *mPlatform; }
+  bool loseGraphicsContext() override;
 
   Renderer& renderer() { return *mRenderer; }
   // Draws the frame and waits until the GL has finished it; answers the milliseconds this took.
@@ -44,10 +50,16 @@ class SdlBackend : public Backend {
   SdlBackend() = default;
   void applySwapInterval(int vSyncCount);
   void refreshSize();
+  void handleWindowEvent(const SDL_WindowEvent& event, bool& open);
+  void setPaused(bool paused);
+  // The context current now is a new one: the renderer's objects died with the old.
+  void adoptNewContext();
 
   SDL_Window* mWindow = nullptr;
   void* mContext = nullptr;
   std::unique_ptr<Renderer> mRenderer;
+  std::unique_ptr<SdlPlatform> mPlatform;
+  bool mPaused = false;
   float mFixedFrameSeconds = 0.0f;
   int mAskedVSync = -1;
   int mRefreshRate = 60;

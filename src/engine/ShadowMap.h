@@ -27,6 +27,12 @@ class ShadowMap {
   // The power of two from 256 up to `most` whose texels come closest to (no coarser than) `texel`.
   static int resolutionFor(float coverage, float texel, int most);
 
+  // The context the map lived in is gone: forget it without deleting anything.
+  void abandon() {
+    mFramebuffer = mTexture = 0;
+    mResolution = 0;
+  }
+
   unsigned texture() const { return mTexture; }
   int resolution() const { return mResolution; }
 

@@ -6,6 +6,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/GraphicsContext.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/RenderPasses.h"
@@ -23,8 +24,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiRenderer.h"
-
-#include <SDL_video.h>
 
 namespace {
 GameObject* findWidget(const std::string& path) {
@@ -66,10 +65,10 @@ std::string press(const std::vector<std::string>& args) {
 
 void drawCanvases(int width, int height) {
   static std::unique_ptr<UiRenderer> renderer;
-  static void* rendererContext = nullptr;
+  static std::uint64_t rendererContext = 0;
   static UiDrawList list;
-  // A new GL context (a window made again) needs its own buffers, textures and shaders.
-  void* context = SDL_GL_GetCurrentContext();
+  // A new GL context (a window made again, a phone's lost context) needs its own buffers, textures and shaders.
+  const std::uint64_t context = GraphicsContext::generation();
   if (renderer && context != rendererContext) renderer->abandon();
   if (!renderer || context != rendererContext) {
     renderer = std::make_unique<UiRenderer>();

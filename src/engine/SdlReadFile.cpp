@@ -1,0 +1,43 @@
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "engine/Log.h"
+#include "engine/Platform.h"
+
+Platform::FileRead Platform::readFile(const std::string& path, std::size_t limit) {
+  FileRead result;
+  // A folder opens like a file on some systems and reads as nothing; it is no file of ours.
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return result;
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (!file) return result;  // Missing
+  const Sint64 size = SDL_RWsize(file);  // -1 where the source cannot tell
+  if (size > 0 && static_cast<std::uint64_t>(size) > limit) {
+    Log::write("Platform: ", path, ": ", size, " bytes, over the limit of ", limit, "; not read");
+    SDL_RWclose(file);
+    result.status = FileRead::Status::TooLarge;
+    return result;
+  }
+  if (size > 0) result.data.reserve(static_cast<std::size_t>(size));
+  char chunk[64 * 1024];
+  // Read to the end rather than trusting the size: a file may grow, and some sources report none.
+  while (true) {
+    const size_t got = SDL_RWread(file, chunk, 1, sizeof chunk);
+    if (got == 0) break;
+    if (result.data.size() + got > limit) {
+      Log::write("Platform: ", path, ": more than the limit of ", limit, " bytes; not read");
+      SDL_RWclose(file);
+      return {FileRead::Status::TooLarge, {}};
+    }
+    result.data.append(chunk, got);
+  }
+  SDL_RWclose(file);
+  if (size > 0 && result.data.size() < static_cast<std::size_t>(size)) {
+    Log::write("Platform: ", path, ": read ", result.data.size(), " of ", size, " bytes (", SDL_GetError(),
+               "); not used");
+    return {FileRead::Status::Unreadable, {}};
+  }
+  result.status = FileRead::Status::Ok;
+  return result;
+}

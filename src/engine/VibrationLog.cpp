@@ -1,0 +1,19 @@
+#include "engine/VibrationLog.h"
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+void VibrationLog::note(std::int64_t milliseconds, int amplitude, const char* how) {
+  const double now = Time::realtimeSinceStartup();
+  if (now - mLastLine < 1.0) {
+    ++mUnlogged;
+    return;
+  }
+  if (mUnlogged > 0)
+    Log::write("Platform: vibrate ", milliseconds, " ms at ", amplitude, " (", how, "), ", mUnlogged,
+               " more since the last line");
+  else
+    Log::write("Platform: vibrate ", milliseconds, " ms at ", amplitude, " (", how, ")");
+  mLastLine = now;
+  mUnlogged = 0;
+}
