@@ -23,6 +23,7 @@ const char* optionsUsage() {
   return "usage: trackfall [--headless] [--data-dir DIR] [--assets DIR] [--dt SECONDS] [--seed N]\n"
          "                 [--clock LOCAL_SECONDS] [--script FILE|-] [--frames N]\n"
          "                 [--screenshot FILE.png --after-frames N] [--size WIDTHxHEIGHT]\n"
+         "                 [--ads inert|desktop] [--ads-update-required true|false]\n"
          "       trackfall [--data-dir DIR] --export-save FILE | --import-save FILE\n";
 }
 
@@ -69,6 +70,11 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
       options.afterFrames = integer;
     } else if (name == "--frames" && parseInteger(text, integer) && integer >= 0) {
       options.maxFrames = integer;
+    } else if (name == "--ads" && (std::string_view(text) == "inert" || std::string_view(text) == "desktop")) {
+      options.ads = text;
+    } else if (name == "--ads-update-required" &&
+               (std::string_view(text) == "true" || std::string_view(text) == "false")) {
+      options.adsUpdateRequired = std::string_view(text) == "true";
     } else if (name == "--size") {
       int width = 0, height = 0;
       if (std::sscanf(text, "%dx%d", &width, &height) != 2 || width < 64 || height < 64 || width > 8192 ||

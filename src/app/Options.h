@@ -18,6 +18,8 @@ struct Options {
   std::string saveJournal;  // kill tests: every committed state of the store, one line each
   long long afterFrames = 0;
   long long maxFrames = -1;  // headless runs without a script stop here
+  std::string ads = "desktop";     // the advert bridge's form: inert | desktop
+  bool adsUpdateRequired = false;  // the desktop advert provider asks for a store update
   int width = 540;
   int height = 960;
 };

@@ -5,6 +5,8 @@
 
 #include "app/Options.h"
 #include "app/SaveJournal.h"
+#include "bridges/ads/VantorAdsBridge.h"
+#include "bridges/ads/VantorAdsForms.h"
 #include "core/GameSetup.h"
 #include "engine/AppCommands.h"
 #include "engine/AudioDevice.h"
@@ -20,6 +22,7 @@
 #include "engine/ScriptDriver.h"
 #include "engine/SdlBackend.h"
 #include "engine/Time.h"
+#include "offers/AdManager.h"
 
 namespace {
 bool attachScript(const std::string& source) {
@@ -104,6 +107,8 @@ int main(int argc, char** argv) {
                           {"objects", engine.scene().liveObjectCount()},
                           {"clock", LocalClock::now()}};
   });
+  VantorAdsSDK::VantorAdsBridge::setInstance(
+      VantorAdsSDK::createInstance(options->ads, {options->adsUpdateRequired, AdManager::displayIds()}));
   GameSetup::registerComponents();
   if (!GameSetup::loadMainScene()) return 1;
 

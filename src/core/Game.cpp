@@ -21,6 +21,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "offers/AdManager.h"
 #include "screens/Effect.h"
 #include "screens/MainMenu.h"
 #include "screens/ScreenTable.h"
@@ -70,6 +71,12 @@ void Game::awake() {
     onBlockBuildFinishEvent(tag, position);
   };
   WorldEvents::setListener(&GameWorldEvents::instance());
+  mAdFinishCallback = [this](const std::string& type, const std::vector<int32_t>& args, bool isInterstitial) {
+    onAdFinishEvent(type, args, isInterstitial);
+  };
+  mAdRewardCallback = [this](const std::string& type, const std::vector<int32_t>& args, bool isInterstitial) {
+    onAdRewardEvent(type, args, isInterstitial);
+  };
 }
 
 void Game::onDestroy() {
@@ -128,6 +135,7 @@ void Game::findSceneObjects() {
 }
 
 void Game::wireScreens() {
+  AdManager::getInstance()->init(mCanvas);
   ScreenTable::current().wire(mCanvas);
   // A finished site's resource flies to its counter.
   Player::Hooks hooks;
@@ -267,6 +275,9 @@ void Game::applySettings() {
 void Game::update() {
   const float deltaTime = Time::deltaTime();
   if (mMainUpgradeTimer > 0.0f) mMainUpgradeTimer -= deltaTime;
+  AdManager& ads = *AdManager::getInstance();
+  if (ads.isShowDialog()) hideLayersUnderUpdateDialog();
+  ads.onFinish(mAdFinishCallback);
   AudioSourceManager::getInstance()->update();
   // The gift offer of a free building holds the pause while it is up; no offer is open here.
   if (BUILD_PAUSE) BUILD_PAUSE = false;
@@ -286,9 +297,16 @@ void Game::update() {
     mTouctTimer = 0.0f;
     PLAYER_TOUCH = false;
   } else {
+    ads.onRewarded(mAdRewardCallback);
     updateTouch();
   }
   updateSpeedUp();
+}
+
+void Game::hideLayersUnderUpdateDialog() {
+  if (!mCanvas) return;
+  for (const char* layer : {"Other", "Effect", "Drone"})
+    if (GameObject* node = mCanvas->find(layer)) node->setActive(false);
 }
 
 void Game::updateTouch() {

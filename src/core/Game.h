@@ -94,6 +94,10 @@ class Game : public ComponentOf<Game>, public GameFlags {
   // Button dispatch: every screen's presses arrive here through onButtonClick and go to the handler of
   // their menu in the screen table (core/GameScreens.cpp); a menu without one is refused.
   void onButtonClickEvent(const std::string& menu, const std::string& name, int32_t index);
+  // The two steps of an advert's result (AdManager): the finish step closes the offer that asked for it,
+  // the reward step, in the first frame with no menu open, grants the reward.
+  void onAdFinishEvent(const std::string& type, const std::vector<int32_t>& args, bool isInterstitial);
+  void onAdRewardEvent(const std::string& type, const std::vector<int32_t>& args, bool isInterstitial);
 
   // Saved progress and the region chain.
   void save();
@@ -169,12 +173,22 @@ class Game : public ComponentOf<Game>, public GameFlags {
   void updateTouch();
   void updateSpeedUp();
   void addOfflineResources(int32_t resourcesId, int32_t quantity);
+  // Pays the offline offer `factor` times over and marks its buildings paid.
+  void grantOfflineIncome(int32_t factor);
 
   void startNewWorld();
   // The newest region, or null (with a log line) when its template is missing.
   Region* appendRegion(const std::string& name);
   // The template as a child of the "Region" container at the origin; null when it is missing.
   GameObject* createFromTemplate(const std::string& name);
+
+  // While the update-required dialog is up nothing but it can be used.
+  void hideLayersUnderUpdateDialog();
+
+  using AdStepCallback = std::function<void(const std::string&, const std::vector<int32_t>&, bool)>;
+  // Made once when the component is created and handed to the ad flow every frame.
+  AdStepCallback mAdFinishCallback;
+  AdStepCallback mAdRewardCallback;
 
   static inline GoldPopupView mGoldPopupView;
   void setLoadingFill(float fill);

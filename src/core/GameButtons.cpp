@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
+#include "offers/AdManager.h"
 #include "screens/BuildMenu.h"
 #include "screens/Effect.h"
 #include "screens/MainMenu.h"
@@ -31,8 +32,7 @@ bool upgrade(Game& game, int32_t buildId, bool fromMainScreen) {
     MainMenu::getInstance()->flushMainMenu();
   if (Player::getInstance().mBuildCount > 5 && game.mMainUpgradeTimer <= 0.0f) {
     game.mMainUpgradeTimer = 120.0f;
-    // The "MAIN_UPGRADE" interstitial ("ADPLAY1") is asked for here once the ad flow exists.
-    Log::write("Game: upgrade interstitial due");
+    AdManager::getInstance()->adShow("MAIN_UPGRADE", "ADPLAY1", {}, true, false);
   }
   return true;
 }

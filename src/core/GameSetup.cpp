@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "bridges/ads/VantorAdsBridge.h"
+#include "bridges/ads/VantorAdsQueue.h"
 #include "core/Game.h"
 #include "core/Player.h"
 #include "core/ShowFPS.h"
@@ -19,6 +21,7 @@
 #include "engine/ScriptDriver.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiModule.h"
+#include "offers/AdManager.h"
 #include "world/Build.h"
 #include "world/CameraFlow.h"
 #include "world/DropScript.h"
@@ -50,6 +53,14 @@ void addDumpSections() {
     return state;
   });
   Player::registerDump();
+  Dump::addSection("AdManager", [] { return AdManager::getInstance()->dumpState(); });
+  Dump::addSection("VantorAds", [] {
+    VantorAdsSDK::VantorAdsInterface& bridge = VantorAdsSDK::VantorAdsBridge::instance();
+    nlohmann::json state = bridge.dumpState();
+    state["initialized"] = bridge.isInitialized();
+    state["queue"] = VantorAdsSDK::VantorAdsQueue::getInstance().size();
+    return state;
+  });
 }
 
 // `order ID`: orders a building as the build menu would; a refused order is logged, not an error.

@@ -22,6 +22,13 @@ void closeFile() {
   gLogFile = nullptr;
 }
 
+void print(std::string_view text) {
+  std::lock_guard lock(gLogLock);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
 void line(std::string_view text) {
   std::lock_guard lock(gLogLock);
   std::fwrite(text.data(), 1, text.size(), stdout);

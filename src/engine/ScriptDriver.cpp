@@ -93,14 +93,13 @@ void ScriptDriver::addBaseCommands() {
   });
   addCommand("dump", [](const std::vector<std::string>&) -> std::string {
     // A text that is not valid UTF-8 (a damaged name, say) shows U+FFFD instead of ending the run.
-    std::cout << "dump " << Dump::collect().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-              << std::endl;
+    Log::print("dump " + Dump::collect().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     return {};
   });
   addCommand("echo", [](const std::vector<std::string>& args) -> std::string {
     std::string text;
     for (const auto& word : args) text += (text.empty() ? "" : " ") + word;
-    std::cout << text << std::endl;
+    Log::print(text);
     return {};
   });
   addCommand("quit", [](const std::vector<std::string>&) -> std::string {

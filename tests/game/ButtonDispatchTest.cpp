@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/PrefStore.h"
 #include "engine/Resources.h"
+#include "offers/AdManager.h"
 #include "GameDataTest.h"
 
 namespace {
@@ -98,12 +99,16 @@ TEST_F(ButtonDispatchTest, UpgradesPayGoldAndAskForAnInterstitialAtMostEveryTwoM
     player().mGold = c.gold;
     player().mBuildCount = c.builds;
     game.mMainUpgradeTimer = c.cooldown;
+    AdManager::getInstance()->reset();
     const auto lines = press({{c.menu, c.button, id}});
     EXPECT_EQ(player().getBuildLevel(id), c.upgraded ? 2 : 1) << c.name;
     EXPECT_DOUBLE_EQ(player().mGold, c.upgraded ? c.gold - price : c.gold) << c.name;
     EXPECT_EQ(saved(), c.saves) << c.name;
     EXPECT_FLOAT_EQ(game.mMainUpgradeTimer, c.cooldownAfter) << c.name;
-    EXPECT_EQ(count(lines, "Game: upgrade interstitial due"), c.cooldownAfter == 120.0f ? 1u : 0u) << c.name;
+    const bool asked = c.cooldownAfter == 120.0f;
+    EXPECT_EQ(count(lines, "AdManager interstitialShow isInterstitialReady:False"), asked ? 1u : 0u) << c.name;
+    EXPECT_EQ(AdManager::getInstance()->mType, asked ? "MAIN_UPGRADE" : "") << c.name;
+    EXPECT_EQ(AdManager::getInstance()->mIsInterstitial, asked) << c.name;
   }
   PrefStore::instance().deleteAll();
   press({{"Upgrade", "Close", 0}});

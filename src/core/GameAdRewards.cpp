@@ -1,0 +1,44 @@
+// Game's two advert-result handlers: the finish step closes the offer that asked for the advert, the reward
+// step grants what the offer promised (AdManager polls them every frame).
+#include "core/Config.h"
+#include "core/Game.h"
+#include "core/Player.h"
+#include "engine/Log.h"
+#include "core/AudioSourceManager.h"
+#include "screens/Effect.h"
+#include "screens/MainMenu.h"
+
+void Game::onAdFinishEvent(const std::string& type, const std::vector<int32_t>& args, bool isInterstitial) {
+  Log::write("onFinish type:", type, " args:", args.size(), " isInterstitial:", Log::boolText(isInterstitial));
+}
+
+void Game::onAdRewardEvent(const std::string& type, const std::vector<int32_t>& args, bool isInterstitial) {
+  Log::write("onRewarded type:", type, " args:", args.size(), " isInterstitial:", Log::boolText(isInterstitial));
+  if (type == "OFFLINE") {
+    grantOfflineIncome(3);
+  } else if (type == "SPEED_UP") {
+    SPEED_UP = true;
+    mSpeedUpTimer = static_cast<float>(Config::GLOBAL_SPEED_UP_TIME);
+    Effect::getInstance()->showSpeedUp(true);
+  }
+}
+
+void Game::grantOfflineIncome(int32_t factor) {
+  Player& player = Player::getInstance();
+  MainMenu& mainMenu = *MainMenu::getInstance();
+  Effect& effect = *Effect::getInstance();
+  AudioSourceManager::getInstance()->playSound("ui_gacha");
+  player.incGold(mOfflineIncome * factor);
+  mainMenu.setGold(player.mGold);
+  for (const auto& [id, units] : mOfflineResources) {
+    player.incResources(id, units * factor);
+    mainMenu.setResources(id, player.getResources(id));
+    effect.addResourcesAnimtion(id);
+  }
+  mOfflineResources.clear();
+  mOfflineIncome = 0.0;
+  mOfflineIncomeIndex = mTempOfflineIncomeIndex;
+  effect.addResourcesAnimtion(0);
+  mainMenu.flushMainMenu();
+  save();
+}
