@@ -75,6 +75,24 @@ std::string orderCommand(const std::vector<std::string>& args) {
   Log::write("order ", id, ": ", Log::boolText(ordered));
   return {};
 }
+
+// `ad TYPE DISPLAY_ID rewarded|interstitial|free [INDEX]`: asks the ad flow for an advert as an offer's button
+// would, with INDEX as its one argument.
+std::string adCommand(const std::vector<std::string>& args) {
+  const char* usage = "usage: ad TYPE DISPLAY_ID rewarded|interstitial|free [INDEX]";
+  if (args.size() < 3 || args.size() > 4) return usage;
+  const std::string& kind = args[2];
+  if (kind != "rewarded" && kind != "interstitial" && kind != "free") return usage;
+  AdManager::Args adArgs;
+  if (args.size() == 4) {
+    const auto index = Util::parseInt32(args[3]);
+    if (!index) return usage;
+    adArgs.push_back(*index);
+  }
+  if (!Game::instance()) return "ad: the game has not started";
+  AdManager::getInstance()->adShow(args[0], args[1], adArgs, kind == "interstitial", kind == "free");
+  return {};
+}
 }  // namespace
 
 namespace GameSetup {
@@ -102,6 +120,7 @@ void registerComponents() {
   ComponentRegistry::add<CameraFlow>();
   addDumpSections();
   ScriptDriver::instance().addCommand("order", orderCommand);
+  ScriptDriver::instance().addCommand("ad", adCommand);
 }
 
 bool loadMainScene() {

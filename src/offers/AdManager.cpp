@@ -33,6 +33,7 @@ void AdManager::init(GameObject* transform) {
   mWidgets.bind("Dialog", transform, "Dialog", "AdManager");
   mWidgets.bind("Other", transform, "Other", "AdManager");
   mWidgets.bind("Effect", transform, "Effect", "AdManager");
+  mWidgets.bind("Drone", transform, "Drone", "AdManager");
   setUpDialog();
 
   VantorAds::startMixedMode(AdSettings::kAppId, AdSettings::kAppKey, AdSettings::kClientVersion, false);
@@ -131,6 +132,10 @@ void AdManager::onRewarded(const AdManagerCallback& cb) {
 nlohmann::json AdManager::dumpState() const {
   const GameObject* canvas = mWidgets.node("Self");
   const GameObject* dialog = mWidgets.node("Dialog");
+  // Whether the layers that the update dialog hides are shown.
+  nlohmann::json layers = nlohmann::json::object();
+  for (const char* layer : {"Other", "Effect", "Drone"})
+    if (const GameObject* node = mWidgets.node(layer)) layers[layer] = node->activeSelf();
   return {{"mShowFinish", mShowFinish},
           {"mRewarded", mRewarded},
           {"mIsInterstitial", mIsInterstitial},
@@ -138,5 +143,6 @@ nlohmann::json AdManager::dumpState() const {
           {"mType", mType},
           {"mCanvas", canvas ? nlohmann::json(canvas->name()) : nlohmann::json()},
           {"mDialog", dialog ? nlohmann::json(dialog->name()) : nlohmann::json()},
-          {"isShowDialog", isShowDialog()}};
+          {"isShowDialog", isShowDialog()},
+          {"layers", layers}};
 }

@@ -55,7 +55,7 @@ class AdManager {
   static inline std::mutex mLocker;
   static inline AdManager* mInstance = nullptr;
 
-  // "Self" is the canvas; also its children "Dialog", "Other" and "Effect", and the dialog's widgets. The
+  // "Self" is the canvas; also its children "Dialog", "Other", "Effect" and "Drone", and the dialog's widgets. The
   // map lets go of them when the canvas is destroyed.
   WidgetMap mWidgets;
 };

@@ -70,8 +70,7 @@ void DesktopAdvertLayer::start() {
   driver.addCommand("advert", [](const std::vector<std::string>& args) -> std::string {
     if (args.size() != 1 || (args[0] != "skip" && args[0] != "close")) return "usage: advert skip|close";
     if (!gLayer) return "advert: no advert layer";
-    gLayer->press(args[0] == "skip" ? "Skip" : "Close");
-    return {};
+    return gLayer->press(args[0] == "skip" ? "Skip" : "Close");
   });
 }
 
@@ -79,14 +78,14 @@ void DesktopAdvertLayer::onDestroy() {
   if (gLayer == this) gLayer = nullptr;
 }
 
-void DesktopAdvertLayer::press(const char* name) {
+// A tap on the button where it is drawn, as the player would make it.
+std::string DesktopAdvertLayer::press(const char* name) {
   const GameObject* node = mScreen ? mScreen->find(name) : nullptr;
-  Button* button = node && node->activeInHierarchy() ? node->getComponent<Button>() : nullptr;
-  if (!button) {
+  if (!node || !node->activeInHierarchy()) {
     Log::write("advert: no ", name, " button on screen");
-    return;
+    return {};
   }
-  button->click();
+  return ScriptDriver::instance().execute(std::string("press ") + gameObject()->name() + "/Screen/" + name);
 }
 
 void DesktopAdvertLayer::update() {

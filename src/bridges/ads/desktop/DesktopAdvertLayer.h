@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/Component.h"
 
 class GameObject;
@@ -28,7 +30,7 @@ class DesktopAdvertLayer : public ComponentOf<DesktopAdvertLayer> {
  private:
   void show();
   void animatePicture(float elapsed);
-  void press(const char* button);
+  std::string press(const char* button);
 
   VantorAdsDesktop* mProvider;
   GameObject* mScreen = nullptr;
