@@ -90,6 +90,9 @@ std::string DesktopAdvertLayer::press(const char* name) {
 
 void DesktopAdvertLayer::update() {
   if (!mProvider) return;
+  // What the provider reported last frame is in the queue by the next one, however busy the machine: runs
+  // at a fixed frame time stay the same from one run to the next.
+  mProvider->waitForReports();
   mProvider->advance(Time::deltaTime());
   show();
 }
