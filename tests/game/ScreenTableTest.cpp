@@ -15,6 +15,23 @@
 #include "screens/ScreenTable.h"
 
 namespace {
+// Binds whatever part of the canvas it is given: the canvas itself, or a child that is missing.
+template <int kVariant>
+class BareScreen : public ScreenControllerOf<BareScreen<kVariant>> {
+ public:
+  GameObject* mRoot = nullptr;
+
+ private:
+  friend ScreenControllerOf<BareScreen<kVariant>>;
+  BareScreen()
+      : ScreenControllerOf<BareScreen<kVariant>>(kVariant == 0 ? "CanvasScreen" : "LostScreen", "Bare",
+                                                  kVariant == 0 ? "" : "Missing") {}
+  void attach(GameObject* root, GameObject* /*canvas*/) override {
+    mRoot = root;
+    this->mTransformDictionary.reset(root);
+  }
+};
+
 // The game's table with one more row.
 ScreenTable gameScreensAnd(const ScreenRow& row) {
   std::vector<ScreenRow> rows = ScreenTable::game().rows();
@@ -121,6 +138,22 @@ TEST_F(ScreenTableTest, APressThatNoRowHandlesIsLoggedAndRefused) {
   }
   // Nothing answered the demo's press.
   EXPECT_TRUE(demo().isOpen());
+}
+
+TEST_F(ScreenTableTest, AScreenBindsTheCanvasItselfOrStaysUnboundWithoutItsChild) {
+  GameObject* canvas = fixture.world().object("Canvas");
+  BareScreen<0>& whole = *BareScreen<0>::getInstance();
+  BareScreen<1>& lost = *BareScreen<1>::getInstance();
+  whole.wire(canvas);
+  const auto lines = loggedLines([&] { lost.wire(canvas); });
+  EXPECT_EQ(whole.mRoot, canvas);
+  EXPECT_TRUE(whole.isOpen());
+  EXPECT_EQ(lost.mRoot, nullptr);
+  EXPECT_FALSE(lost.isOpen());
+  EXPECT_TRUE(logged(lines, "LostScreen: the canvas has no Missing; the screen stays unbound"));
+  const nlohmann::json dump = Dump::collect();
+  EXPECT_TRUE(dump.contains("CanvasScreen"));
+  EXPECT_FALSE(dump.contains("LostScreen"));
 }
 
 TEST_F(ScreenTableTest, EachMenuHasOneRowAndItsScreenSendsUnderThatName) {
