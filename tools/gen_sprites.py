@@ -12,11 +12,12 @@ from multiprocessing import Pool
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import asset_catalogue  # noqa: E402
 from sprites import buildings, buttons, resources, ui  # noqa: E402
 from sprites.sheet import contact_sheet  # noqa: E402
 
 
-def catalogue():
+def all_sprites():
     """(packaged path without extension, painter) for every sprite."""
     return (resources.sprites() + buildings.sprites() + buttons.sprites() + ui.sprites())
 
@@ -33,7 +34,8 @@ def main():
     ap.add_argument("--only", help="draw only the sprites whose path contains this text")
     args = ap.parse_args()
 
-    items = catalogue()
+    items = all_sprites()
+    asset_catalogue.require_written("gen_sprites", asset_catalogue.paths("sprites"), [path for path, _ in items])
     if args.only:
         items = [it for it in items if args.only in it[0]]
     start = time.time()

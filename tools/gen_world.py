@@ -12,7 +12,8 @@ import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
-from world import effects, nodes, regions, sites, trains  # noqa: E402
+import asset_catalogue  # noqa: E402
+from world import catalogue, effects, nodes, regions, sites, trains  # noqa: E402
 
 
 def all_templates():
@@ -39,6 +40,8 @@ def main():
     args = parser.parse_args()
     start = time.time()
     templates, counts = all_templates()
+    asset_catalogue.require_written("gen_world", [catalogue.path_of(key) for key in catalogue.keys()],
+                                    [path for path, _ in templates])
     for path, template in templates:
         nodes.write(str(args.out), path, template)
     if args.report:

@@ -9,6 +9,7 @@
 #include "core/GameWorldEvents.h"
 #include "core/Language.h"
 #include "core/Player.h"
+#include "core/ResourcesTools.h"
 #include "core/ShowFPS.h"
 #include "core/Util.h"
 #include "engine/Engine.h"
@@ -54,8 +55,12 @@ void Game::awake() {
   gInstance = this;
   Time::setVSyncCount(2);
   Time::setTargetFrameRate(30);
-  if (!Config::getInstance().load()) {
-    Log::write("Game: cannot start: ", Config::getInstance().loadError());
+  // Without its asset catalogue, or its design data (whose templates the catalogue must name), the game cannot
+  // build a world: it stops before touching the save.
+  const bool catalogueLoaded = ResourcesTools::catalogueLoaded();
+  if (!catalogueLoaded || !Config::getInstance().load()) {
+    Log::write("Game: cannot start: ",
+               catalogueLoaded ? Config::getInstance().loadError() : ResourcesTools::catalogueError());
     Engine::instance().requestQuit(1);
     setEnabled(false);
     return;

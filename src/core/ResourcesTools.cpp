@@ -1,60 +1,76 @@
 #include "core/ResourcesTools.h"
 
-#include <cctype>
+#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
 namespace {
-using PathTable = std::map<std::string, std::string, std::less<>>;
+using PathTable = ResourcesTools::PathTable;
 
-PathTable makePrefabPaths() {
-  PathTable table;
-  auto add = [&](const std::string& key, const std::string& folder) { table[key] = folder + key; };
-  for (int i = 1; i <= 10; ++i) add("Locomotive" + std::to_string(i), "Prefabs/Train/");
-  for (int i = 0; i <= 10; ++i) add("Cabin" + std::to_string(i), "Prefabs/Train/");
-  for (const char* key : {"BasicBlock", "DropSmoke", "DropWater", "SmashHard", "SmashSoft", "SmashMiddle",
-                          "BuildStone", "BuildWood", "BuildMetal"})
-    add(key, "Prefabs/");
-  add("Region0-1", "Prefabs/");
-  for (int i = 1; i <= 5; ++i) add("Region1-" + std::to_string(i), "Prefabs/");
-  for (int i = 1; i <= 7; ++i) add("Region2-" + std::to_string(i), "Prefabs/");
-  for (int kind = 0; kind <= 10; ++kind)
-    for (int variant = 1; variant <= 4; ++variant)
-      add("Build" + std::to_string(kind) + "-" + std::to_string(variant), "Prefabs/");
-  for (const char* key : {"Selected", "GoldUp", "GoldText"}) add(key, "Prefabs/");
-  for (const std::string screen : {"BuildQueueIcon", "ResourcesAnimtion", "Help", "UnlockBuild", "GoldText",
-                                   "BuildLock", "Build1", "Build2", "Build3", "UpgradeBuildButton", "Offline",
-                                   "Gift", "Drone", "Treasure", "HelpDialog"})
-    table["UI" + screen] = "Prefabs/UI/" + screen;
-  return table;
-}
+// The two tables as the catalogue document gives them: {"prefabs": {group: {key: path}}, "sprites": {...}}.
+// The groups only order the document for its readers; a key is looked up across all of them.
+struct Catalogue {
+  PathTable prefabs;
+  PathTable sprites;
+  std::string error;
+};
 
-// "ButtonEvolve" -> "button_evolve".
-std::string snakeCase(std::string_view key) {
-  std::string out;
-  for (char c : key) {
-    if (std::isupper(static_cast<unsigned char>(c)) && !out.empty()) out += '_';
-    out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+// Adds every entry of one table's groups; an entry that is not a path, or a key already taken, is left out.
+void readTable(const nlohmann::ordered_json& groups, const char* tableName, PathTable& table) {
+  for (const auto& [group, entries] : groups.items()) {
+    const std::string where = std::string("Catalogue: ") + tableName + "/" + group;
+    if (!entries.is_object()) {
+      Log::write(where, " is not an object of key: path entries; its keys answer none");
+      continue;
+    }
+    for (const auto& [key, path] : entries.items()) {
+      if (!path.is_string() || path.get_ref<const std::string&>().empty()) {
+        Log::write(where, "/", key, " is not a package path; the key answers none");
+      } else if (!table.emplace(key, path.get<std::string>()).second) {
+        Log::write(where, "/", key, " repeats a key; the first path is kept");
+      }
+    }
   }
-  return out;
 }
 
-PathTable makeSpritePaths() {
-  PathTable table;
-  for (int n = 0; n <= 10; ++n) table["Resources" + std::to_string(n)] = "Images/resources_" + std::to_string(n);
-  for (int kind = 0; kind <= 10; ++kind)
-    for (int grade = 1; grade <= 4; ++grade)
-      table["BuildIcon" + std::to_string(kind) + "-" + std::to_string(grade)] =
-          "Images/build_icon_" + std::to_string(kind) + "_" + std::to_string(grade);
-  for (int kind = 1; kind <= 5; ++kind)
-    table["BuildIconLock" + std::to_string(kind) + "-1"] = "Images/build_icon_" + std::to_string(kind) + "_1_lock";
-  for (const char* key : {"ButtonLock", "Button", "OnButton", "OffButton", "ButtonEvolve", "UpgradeBuildFillEvolve",
-                          "UpgradeBuildFill", "OffMusic", "OnMusic", "OffSound", "OnSound", "OffVibrate",
-                          "OnVibrate"})
-    table[key] = "Images/" + snakeCase(key);
-  for (int n = 1; n <= 5; ++n) table["BuildBar" + std::to_string(n)] = "Images/build_bar_" + std::to_string(n);
-  return table;
+Catalogue readCatalogue() {
+  Catalogue catalogue;
+  const std::optional<std::string> text = Resources::loadText("Catalogue");
+  // Ordered, so that of a key named twice the first in the document wins.
+  const nlohmann::ordered_json document = text ? nlohmann::ordered_json::parse(*text, nullptr, false) : nlohmann::ordered_json();
+  if (!text) {
+    catalogue.error = "Catalogue: the document is missing from " + Resources::root();
+  } else if (document.is_discarded() || !document.is_object()) {
+    catalogue.error = "Catalogue: the document is not a JSON object";
+  } else {
+    for (const char* table : {"prefabs", "sprites"})
+      if (!document.contains(table) || !document[table].is_object())
+        catalogue.error = std::string("Catalogue: \"") + table + "\" is not an object of groups";
+  }
+  if (!catalogue.error.empty()) {
+    Log::write("ResourcesTools: ", catalogue.error, "; every template and sprite key answers none");
+    return catalogue;
+  }
+  readTable(document["prefabs"], "prefabs", catalogue.prefabs);
+  readTable(document["sprites"], "sprites", catalogue.sprites);
+  return catalogue;
+}
+
+// Read again after clearCache() or when the package root has moved; the tables stay the same objects, so
+// references to them stay good.
+bool gCatalogueRead = false;
+
+const Catalogue& catalogue() {
+  static Catalogue catalogue;
+  static std::string readFrom;
+  if (!gCatalogueRead || readFrom != Resources::root()) {
+    catalogue = readCatalogue();
+    readFrom = Resources::root();
+    gCatalogueRead = true;
+  }
+  return catalogue;
 }
 
 template <class Asset>
@@ -87,15 +103,13 @@ std::shared_ptr<const Asset> load(std::string_view name, const PathTable& paths,
 }
 }  // namespace
 
-const PathTable& ResourcesTools::prefabPaths() {
-  static const PathTable table = makePrefabPaths();
-  return table;
-}
+const PathTable& ResourcesTools::prefabPaths() { return catalogue().prefabs; }
 
-const PathTable& ResourcesTools::spritePaths() {
-  static const PathTable table = makeSpritePaths();
-  return table;
-}
+const PathTable& ResourcesTools::spritePaths() { return catalogue().sprites; }
+
+bool ResourcesTools::catalogueLoaded() { return catalogue().error.empty(); }
+
+const std::string& ResourcesTools::catalogueError() { return catalogue().error; }
 
 Template ResourcesTools::getPrefab(std::string_view name) {
   return load<GameObject>(name, prefabPaths(), prefabCache(), &Resources::loadTemplate, "loadPrefab error not find:");
@@ -120,4 +134,5 @@ ResourcesTools::SpriteRef ResourcesTools::getResourcesIconSprite(int32_t resourc
 void ResourcesTools::clearCache() {
   prefabCache().clear();
   spriteCache().clear();
+  gCatalogueRead = false;
 }

@@ -76,13 +76,9 @@ void WidgetMap::imageText(const std::string& iconKey, const std::string& textKey
 namespace {
 // The catalogue key of a sprite path; a sprite that a template sets itself keeps its path.
 std::string spriteName(const Sprite& sprite) {
-  static const std::map<std::string, std::string> byPath = [] {
-    std::map<std::string, std::string> reverse;
-    for (const auto& [key, path] : ResourcesTools::spritePaths()) reverse.emplace(path, key);
-    return reverse;
-  }();
-  const auto found = byPath.find(sprite.path);
-  return found == byPath.end() ? sprite.path : found->second;
+  for (const auto& [key, path] : ResourcesTools::spritePaths())
+    if (path == sprite.path) return key;
+  return sprite.path;
 }
 }  // namespace
 

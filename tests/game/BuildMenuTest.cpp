@@ -44,6 +44,7 @@ class BuildMenuTest : public GameDataTest {
   void SetUp() override {
     TestSupport::resetEngine();
     UiModule::registerComponents();
+    TestSupport::copyCatalogue(assets.path());
     std::ofstream(assets.path() / "BuildData.txt") << smallTables();
     std::ofstream(assets.path() / "Global.json") << R"({"build_bonus_rate": 1.05, "build_time": 60})";
     for (const char* folder : {"Prefabs", "Images", "Languages", "Audio", "Fonts"})

@@ -43,6 +43,7 @@ class ConfigTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previousRoot = Resources::root();
+    TestSupport::copyCatalogue(dir.path());
     Resources::setRoot(dir.path().string());
   }
   void TearDown() override {

@@ -26,6 +26,7 @@ class FormulaTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previousRoot = Resources::root();
+    TestSupport::copyCatalogue(dir.path());
     PrefStore::instance().deleteAll();
   }
   void TearDown() override {

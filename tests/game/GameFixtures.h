@@ -38,6 +38,9 @@ class GameFixture {
       std::filesystem::create_directories((mAssets.path() / document).parent_path());
       std::filesystem::copy_file(std::filesystem::path(TRACKFALL_ASSET_DIR) / document, mAssets.path() / document);
     }
+    TestSupport::copyCatalogue(mAssets.path());
+    Resources::setRoot(mAssets.path().string());
+    ResourcesTools::clearCache();
     for (const auto& [key, path] : ResourcesTools::prefabPaths()) {
       if (key.rfind("Region", 0) == 0)
         write(path, region(key));
@@ -46,8 +49,6 @@ class GameFixture {
       else if (key.rfind("Locomotive", 0) == 0 || key.rfind("Cabin", 0) == 0)
         write(path, nlohmann::json{{"name", key}, {"children", {{{"name", "body"}}}}});
     }
-    Resources::setRoot(mAssets.path().string());
-    ResourcesTools::clearCache();
     PrefStore::instance().deleteAll();
     Player::getInstance().reset();
     LocalClock::set(kStartClock);
@@ -99,6 +100,8 @@ class GameFixture {
     return start();
   }
   Game& game() { return *mGame; }
+  // The fixture's package folder: the design documents, the catalogue and the generated templates.
+  const std::filesystem::path& assetDir() const { return mAssets.path(); }
   WorldFixture& world() { return mWorld; }
   Player& player() { return Player::getInstance(); }
 

@@ -3,6 +3,7 @@
 #include "GameFixtures.h"
 #include "core/Formula.h"
 #include "core/Util.h"
+#include "engine/Engine.h"
 #include "world/Build.h"
 
 namespace {
@@ -310,5 +311,23 @@ TEST(GameKillTest, ASiteIsCountedOnceWhateverTheFrameOfTheKillAroundItsEnd) {
     if (counted != 2) ++uncounted;
   }
   EXPECT_EQ(uncounted, 0) << "of 21 kills";
+}
+// Without its asset catalogue the game can build no world: it says so, ends the app and leaves the save as it was.
+TEST_F(GameProgressTest, WithoutItsCatalogueTheGameStopsAndKeepsTheSave) {
+  saveMidSite(20);
+  const PrefStore::Values saved = PrefStore::instance().all();
+  std::filesystem::remove(fixture.assetDir() / "Catalogue.json");
+  ResourcesTools::clearCache();
+  Engine::instance().reset();
+  testing::internal::CaptureStdout();
+  Game& game = fixture.restart(600);
+  fixture.frames(30);
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_NE(log.find("Game: cannot start: Catalogue: the document is missing"), std::string::npos) << log;
+  EXPECT_FALSE(game.enabled());
+  EXPECT_TRUE(Engine::instance().quitRequested());
+  EXPECT_EQ(Engine::instance().exitCode(), 1);
+  EXPECT_EQ(PrefStore::instance().all(), saved);
+  Engine::instance().reset();
 }
 }  // namespace

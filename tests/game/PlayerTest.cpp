@@ -39,6 +39,7 @@ class PlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previousRoot = Resources::root();
+    TestSupport::copyCatalogue(dir.path());
     std::ofstream(dir.path() / "BuildData.txt") << smallTables();
     std::ofstream(dir.path() / "Global.json")
         << R"({"build_bonus_rate": 1.05, "gold_in_lvup_rate": 1.1, "gold_in_evo_rate": 2, "build_time": 60})";

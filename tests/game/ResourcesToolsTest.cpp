@@ -16,6 +16,7 @@ class ResourcesToolsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previousRoot = Resources::root();
+    TestSupport::copyCatalogue(dir.path());
     Resources::setRoot(dir.path().string());
     ResourcesTools::clearCache();
   }
@@ -117,5 +118,51 @@ TEST_F(ResourcesToolsTest, MissingAssetsAnswerNoneAndRetryLater) {
   write("Prefabs/UI/Gift.json", R"({"name": "Gift"})");
   ASSERT_TRUE(ResourcesTools::getPrefab("UIGift"));
   EXPECT_EQ(ResourcesTools::getPrefab("UIGift")->name(), "Gift");
+}
+
+// A catalogue that cannot be read leaves both tables empty: one log line, and every key answers none, even
+// where the asset itself is there.
+TEST_F(ResourcesToolsTest, ADamagedCatalogueLeavesEveryKeyAnsweringNone) {
+  write("Prefabs/Region1-1.json", R"({"name": "Region1-1"})");
+  const std::pair<const char*, const char*> cases[] = {
+      {nullptr, "Catalogue: the document is missing"},
+      {"{\"prefabs\": {", "Catalogue: the document is not a JSON object"},
+      {"[\"prefabs\"]", "Catalogue: the document is not a JSON object"},
+      {R"({"prefabs": {"regions": {"Region1-1": "Prefabs/Region1-1"}}})", "Catalogue: \"sprites\" is not an object"},
+      {R"({"prefabs": ["Region1-1"], "sprites": {}})", "Catalogue: \"prefabs\" is not an object"}};
+  for (const auto& [content, error] : cases) {
+    if (content)
+      write("Catalogue.json", content);
+    else
+      std::filesystem::remove(dir.path() / "Catalogue.json");
+    ResourcesTools::clearCache();
+    const std::string log = logOf([] { EXPECT_FALSE(ResourcesTools::catalogueLoaded()); });
+    EXPECT_EQ(log.rfind(std::string("ResourcesTools: ") + error, 0), 0u) << log;
+    EXPECT_EQ(ResourcesTools::catalogueError().rfind(error, 0), 0u) << ResourcesTools::catalogueError();
+    EXPECT_TRUE(ResourcesTools::prefabPaths().empty()) << error;
+    EXPECT_TRUE(ResourcesTools::spritePaths().empty()) << error;
+    const std::string quiet = logOf([] {
+      EXPECT_FALSE(ResourcesTools::getPrefab("Region1-1"));
+      EXPECT_FALSE(ResourcesTools::getBuildIconSprite(1, 1));
+    });
+    EXPECT_EQ(quiet, "") << "the catalogue's failure is logged once";
+  }
+}
+
+// One damaged entry or group leaves out only its own keys; a key named twice keeps its first path.
+TEST_F(ResourcesToolsTest, ADamagedEntryLeavesOutOnlyItsKey) {
+  write("Catalogue.json", R"({"prefabs": {"regions": {"Region1-1": 5, "Region1-2": "Prefabs/Region1-2", "Region1-3": ""},
+                                           "sites": ["Build1-1"],
+                                           "markers": {"Region1-2": "Prefabs/Elsewhere", "GoldUp": "Prefabs/GoldUp"}},
+                              "sprites": {"buttons": {"Button": "Images/button"}}})");
+  const std::string log = logOf([] { EXPECT_TRUE(ResourcesTools::catalogueLoaded()); });
+  EXPECT_NE(log.find("Catalogue: prefabs/regions/Region1-1 is not a package path"), std::string::npos) << log;
+  EXPECT_NE(log.find("Catalogue: prefabs/regions/Region1-3 is not a package path"), std::string::npos) << log;
+  EXPECT_NE(log.find("Catalogue: prefabs/sites is not an object"), std::string::npos) << log;
+  EXPECT_NE(log.find("Catalogue: prefabs/markers/Region1-2 repeats a key"), std::string::npos) << log;
+  const ResourcesTools::PathTable prefabs{{"GoldUp", "Prefabs/GoldUp"}, {"Region1-2", "Prefabs/Region1-2"}};
+  EXPECT_EQ(ResourcesTools::prefabPaths(), prefabs);
+  EXPECT_EQ(ResourcesTools::spritePaths().at("Button"), "Images/button");
+  EXPECT_FALSE(ResourcesTools::getPrefab("Region1-1"));
 }
 }  // namespace

@@ -14,6 +14,7 @@ class WorldTrainTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previousRoot = Resources::root();
+    TestSupport::copyCatalogue(assets.path());
     Resources::setRoot(assets.path().string());
     ResourcesTools::clearCache();
     for (const char* part : {"Locomotive1", "Locomotive2", "Cabin0", "Cabin1", "Cabin2", "Cabin3", "Cabin4"}) {

@@ -84,4 +84,9 @@ void resetEngine() {
   LocalClock::useSystemClock();
   ScriptDriver::instance().reset();
 }
+
+void copyCatalogue(const std::filesystem::path& packageDir) {
+  std::filesystem::copy_file(std::filesystem::path(TRACKFALL_ASSET_DIR) / "Catalogue.json", packageDir / "Catalogue.json",
+                             std::filesystem::copy_options::overwrite_existing);
+}
 }  // namespace TestSupport

@@ -37,4 +37,8 @@ RunResult runGame(const std::string& script, const std::vector<std::string>& ext
 
 // Puts the engine singletons back to a clean state (scene, hooks, time, input, script driver).
 void resetEngine();
+
+// Gives a test's package folder the packaged asset catalogue, which every package holds: the design data
+// and the template keys are checked against it.
+void copyCatalogue(const std::filesystem::path& packageDir);
 }  // namespace TestSupport

@@ -6,6 +6,8 @@ and show as many stars as the grade.
 import math
 from functools import lru_cache, partial
 
+import asset_catalogue
+
 from . import motifs
 from .canvas import Canvas
 from .colors import (BLUE, BRICK, COAL, GLASS, GOLD, GOLD_DARK, GRASS, NAVY, ORANGE, PINK, PURPLE,
@@ -664,7 +666,7 @@ def sprites():
     out = []
     for kind in range(len(KINDS)):
         for grade in range(1, 5):
-            out.append(("Images/build_icon_%d_%d" % (kind, grade), partial(icon, kind, grade)))
+            out.append((asset_catalogue.path("sprites", "BuildIcon%d-%d" % (kind, grade)), partial(icon, kind, grade)))
     for kind in LOCKED_KINDS:
-        out.append(("Images/build_icon_%d_1_lock" % kind, partial(locked_icon, kind)))
+        out.append((asset_catalogue.path("sprites", "BuildIconLock%d-1" % kind), partial(locked_icon, kind)))
     return out

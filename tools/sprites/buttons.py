@@ -5,6 +5,8 @@ is uniform along x, so the middle can be stretched.
 """
 from functools import partial
 
+import asset_catalogue
+
 from . import motifs
 from .canvas import Canvas, oval_pts, rotated
 from .colors import GOLD, GOLD_LIGHT, WHITE, darken, hexc, lighten
@@ -120,18 +122,18 @@ def toggle(glyph, on):
 
 def sprites():
     col = BUTTON_COLORS
-    out = [
-        ("Images/button", partial(button_image, col["green"])),
-        ("Images/button_lock", partial(button_image, col["gray"])),
-        ("Images/on_button", partial(button_image, col["blue"])),
-        ("Images/off_button", partial(button_image, col["red"])),
-        ("Images/button_evolve", partial(button_image, col["purple"], GOLD, True)),
-        ("Images/upgrade_build_fill", partial(fill_bar, hexc("5cd13a"))),
-        ("Images/upgrade_build_fill_evolve", partial(fill_bar, hexc("c05af5"), GOLD_LIGHT)),
+    keyed = [
+        ("Button", partial(button_image, col["green"])),
+        ("ButtonLock", partial(button_image, col["gray"])),
+        ("OnButton", partial(button_image, col["blue"])),
+        ("OffButton", partial(button_image, col["red"])),
+        ("ButtonEvolve", partial(button_image, col["purple"], GOLD, True)),
+        ("UpgradeBuildFill", partial(fill_bar, hexc("5cd13a"))),
+        ("UpgradeBuildFillEvolve", partial(fill_bar, hexc("c05af5"), GOLD_LIGHT)),
     ]
-    for glyph in ("music", "sound", "vibrate"):
-        out.append(("Images/off_" + glyph, partial(toggle, glyph, False)))
-        out.append(("Images/on_" + glyph, partial(toggle, glyph, True)))
+    for glyph in ("Music", "Sound", "Vibrate"):
+        keyed.append(("Off" + glyph, partial(toggle, glyph.lower(), False)))
+        keyed.append(("On" + glyph, partial(toggle, glyph.lower(), True)))
     for i, color in enumerate(ROW_COLORS):
-        out.append(("Images/build_bar_%d" % (i + 1), partial(row_bar, color)))
-    return out
+        keyed.append(("BuildBar%d" % (i + 1), partial(row_bar, color)))
+    return [(asset_catalogue.path("sprites", key), paint) for key, paint in keyed]

@@ -1,6 +1,8 @@
 """Resource icons: 0 is gold, 1 to 10 the raw materials the buildings produce."""
 import math
 
+import asset_catalogue
+
 from . import motifs
 from .canvas import Canvas, rotated
 from .colors import (BARK, COAL, COPPER, GLASS, GOLD, GOLD_DARK, STEEL, STEEL_DARK, STONE,
@@ -264,4 +266,4 @@ PAINTERS = [gold, wood, stone, coal, iron_ore, bricks, steel_beams, copper, glas
 
 
 def sprites():
-    return [("Images/resources_%d" % i, p) for i, p in enumerate(PAINTERS)]
+    return [(asset_catalogue.path("sprites", "Resources%d" % i), p) for i, p in enumerate(PAINTERS)]

@@ -1,4 +1,5 @@
 """One-shot effects named by block tags, the plain block, and the world markers (outline cell, coin, gold label)."""
+from . import catalogue
 from . import palette as P
 from .nodes import group, node, part
 
@@ -65,7 +66,7 @@ def gold_text():
 
 
 def templates():
-    out = [("Prefabs/" + key, effect(key)) for key in EFFECTS]
-    out += [("Prefabs/BasicBlock", basic_block()), ("Prefabs/Selected", selected()),
-            ("Prefabs/GoldUp", gold_up()), ("Prefabs/GoldText", gold_text())]
+    out = [(catalogue.path_of(key), effect(key)) for key in EFFECTS]
+    out += [(catalogue.path_of(key), make()) for key, make in
+            (("BasicBlock", basic_block), ("Selected", selected), ("GoldUp", gold_up), ("GoldText", gold_text))]
     return out

@@ -7,6 +7,7 @@ Children the game looks up: "Ground" (one block per cell; the first one is copie
 import random
 import zlib
 
+from . import catalogue
 from . import nature
 from . import palette as P
 from . import track
@@ -215,6 +216,6 @@ def build_start_region():
 
 def templates():
     """(package path, template) of every region."""
-    out = [("Prefabs/" + START, build_start_region())]
-    out += [("Prefabs/" + name, build_region(name)) for name in REGIONS]
+    out = [(catalogue.path_of(START), build_start_region())]
+    out += [(catalogue.path_of(name), build_region(name)) for name in REGIONS]
     return out

@@ -4,6 +4,7 @@ Children the game looks up: "Station" (layers, "Layer1" first) and "Other" with 
 with "Base" and "Track") and "Other" (trackside blocks). The line covers every column of a region,
 x = 0 .. WIDTH - 1 at z = 0, so consecutive sites join up and the footprint never skips a column.
 """
+from . import catalogue
 from . import palette as P
 from . import track
 from .nodes import group
@@ -62,6 +63,6 @@ def templates():
     for kind in sorted(KINDS):
         for variant in VARIANTS:
             template, count = build_site(kind, variant)
-            out.append(("Prefabs/" + template["name"], template))
+            out.append((catalogue.path_of(template["name"]), template))
             counts[template["name"]] = count
     return out, counts

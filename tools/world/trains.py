@@ -3,6 +3,7 @@
 The game places the newest cabin 1 unit behind the locomotive's origin and older cabins 1.1 apart,
 so cabins stay within x = -0.5 .. 0.5 and locomotives start at x >= -0.45 and grow forward (+x).
 """
+from . import catalogue
 from . import palette as P
 from .heights import RAIL_TOP
 from .nodes import group, part
@@ -119,6 +120,6 @@ def cabin(cid):
 
 
 def templates():
-    out = [("Prefabs/Train/Locomotive%d" % i, locomotive(i)) for i in range(1, 11)]
-    out += [("Prefabs/Train/Cabin%d" % i, cabin(i)) for i in range(0, 11)]
+    out = [(catalogue.path_of("Locomotive%d" % i), locomotive(i)) for i in range(1, 11)]
+    out += [(catalogue.path_of("Cabin%d" % i), cabin(i)) for i in range(0, 11)]
     return out
