@@ -275,6 +275,10 @@ void Game::applySettings() {
   audio.playBackgroundMusic("BGM1");
   const auto vibrate = Util::getPref("VibrateOn");
   VIBRATE = !vibrate || *vibrate == "true";
+  // As the options screen's vibration toggle sets it: the per-block vibration follows the setting, and
+  // stays off for good once a slow frame rate has switched it off.
+  BUILD_VIBRATE = VIBRATE;
+  if (const auto buildVibrate = Util::getPref("BuildVibrateOn")) BUILD_VIBRATE = *buildVibrate == "true";
 }
 
 void Game::update() {

@@ -208,3 +208,28 @@ TEST_F(GameDriverTest, OldRegionsAreDestroyedAsTheChainGrows) {
   EXPECT_GT(liveObjects[5], liveObjects[0]);
 }
 }  // namespace
+
+namespace {
+TEST(GameSettingsTest, VibrationSettingsAreReadAtStart) {
+  struct Case {
+    const char* vibrateOn;  // null: absent
+    const char* buildVibrateOn;
+    bool vibrate, buildVibrate;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, true, true},
+      {nullptr, "false", true, false},  // switched off by a slow frame rate: stays off
+      {"true", "false", true, false},
+      {"false", nullptr, false, false},
+  };
+  for (const Case& c : cases) {
+    GameFixture fixture;
+    if (c.vibrateOn) PrefStore::instance().set("VibrateOn", c.vibrateOn);
+    if (c.buildVibrateOn) PrefStore::instance().set("BuildVibrateOn", c.buildVibrateOn);
+    fixture.start();
+    const std::string name = std::string(c.vibrateOn ? c.vibrateOn : "-") + "/" + (c.buildVibrateOn ? c.buildVibrateOn : "-");
+    EXPECT_EQ(Game::VIBRATE, c.vibrate) << name;
+    EXPECT_EQ(Game::BUILD_VIBRATE, c.buildVibrate) << name;
+  }
+}
+}  // namespace
