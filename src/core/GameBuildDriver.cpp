@@ -75,7 +75,8 @@ void Game::startNextSite(int32_t id) {
   // The interrupted site is rebuilt from its first block and pays again: take back what it paid, once.
   mBlockGoldTotalPool = 0.0;
   if (mLastBlockGoldTotalPool > 0.0) {
-    player.incGold(-mLastBlockGoldTotalPool);
+    // Gold the player has spent since (an upgrade) is gone: never take back below zero.
+    player.incGold(-std::min(mLastBlockGoldTotalPool, player.mGold));
     mLastBlockGoldTotalPool = 0.0;
   }
   IsBuilding = true;

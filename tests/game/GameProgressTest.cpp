@@ -207,6 +207,25 @@ TEST_F(GameProgressTest, ASiteStartedBehindTheLoadingScreenSurvivesAKillAfterIt)
   EXPECT_EQ(fixture.player().mBuildCount, 1);
 }
 
+TEST_F(GameProgressTest, GoldTheSiteHadPaidAndThePlayerSpentIsNotTakenBackBelowZero) {
+  Game& game = fixture.start();
+  Player& player = fixture.player();
+  player.build(1);
+  // The completion events have paid the site's gold; the site has not yet finished.
+  ASSERT_TRUE(fixture.runUntil([&] { return game.mBuildScript && game.mBuildScript->getStatus() == Build::kAfterBonus; }));
+  const double paid = game.mBlockGoldTotalPool;
+  // The site's gold buys an upgrade, saved as the main screen's quick upgrade does.
+  ASSERT_TRUE(player.upgradeBuild(1)) << "gold " << player.mGold << ", price " << player.getUpgradePrice(1);
+  ASSERT_LT(player.mGold, paid);
+  game.save();
+
+  fixture.restart(600);
+  EXPECT_EQ(player.mGold, 0.0);
+  ASSERT_TRUE(fixture.runUntil([] { return !Game::Loading; }, 200));
+  EXPECT_GE(*Util::parseDouble(pref("PlayerGold")), 0.0);
+  EXPECT_GE(player.mGold, 0.0);
+}
+
 TEST_F(GameProgressTest, DamagedGameKeysAreLoggedAndLeaveTheirDefaults) {
   PrefStore& store = PrefStore::instance();
   store.set("GameSceneIndex", "abc");
