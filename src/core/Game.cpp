@@ -34,6 +34,7 @@ namespace {
 Game* gInstance = nullptr;
 
 constexpr float kTouchDelay = 0.1f;
+constexpr int64_t kMaxCatchUp = 86400;  // seconds of construction replayed at most after a restart
 
 nlohmann::json vectorJson(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 }  // namespace
@@ -225,11 +226,14 @@ void Game::computeCatchUp() {
     return;
   }
   const int64_t now = Util::timestamp();
-  int64_t elapsed = now - mBuildStartTime;
-  if (elapsed > 86400) {
-    mBuildStartTime = now - 86400;
-    elapsed = 86400;
+  int64_t elapsed = Util::secondsBetween(mBuildStartTime, now);
+  if (elapsed > kMaxCatchUp) {
+    mBuildStartTime = now - kMaxCatchUp;
+    elapsed = kMaxCatchUp;
   }
+  // A clock set back by more than a day replays as one set back by a day: either way the catch-up ends
+  // with the first block, and the step count stays within an integer.
+  elapsed = std::max(elapsed, -kMaxCatchUp);
   const float steps = std::floor(static_cast<float>(elapsed) / 0.2f);
   Log::write("Time Count:", steps, " Build Count:", mBuildCount);
   mSkipBuildCount = mBuildCount + static_cast<int64_t>(steps);

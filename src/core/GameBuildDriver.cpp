@@ -75,8 +75,10 @@ void Game::startNextSite(int32_t id) {
   // The interrupted site is rebuilt from its first block and pays again: take back what it paid, once.
   mBlockGoldTotalPool = 0.0;
   if (mLastBlockGoldTotalPool > 0.0) {
-    // Gold the player has spent since (an upgrade) is gone: never take back below zero.
-    player.incGold(-std::min(mLastBlockGoldTotalPool, player.mGold));
+    // No site pays more than its whole gold, and gold the player has spent since (an upgrade) is gone:
+    // never take back more than either, nor below zero.
+    const double siteGold = mBlockGold * static_cast<double>(mMaxBuildCount);
+    player.incGold(-std::min({mLastBlockGoldTotalPool, siteGold, player.mGold}));
     mLastBlockGoldTotalPool = 0.0;
   }
   IsBuilding = true;

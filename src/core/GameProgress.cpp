@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/Game.h"
@@ -29,6 +31,20 @@ auto readNumber(std::string_view key, const std::string& text, Parse parse) {
   auto value = parse(text);
   if (!value) Log::write("Game load: ", key, " holds \"", text, "\", not a number; it is ignored");
   return value;
+}
+
+// A stored number within min..max into `field`; anything else leaves the field as it is, with a log line.
+template <class Value, class Parse>
+void readInRange(std::string_view key, const std::optional<std::string>& text, Parse parse, Value min, Value max,
+                 Value& field) {
+  if (!text) return;
+  const auto value = readNumber(key, *text, parse);
+  if (!value) return;
+  if (*value < min || *value > max) {
+    Log::write("Game load: ", key, " ", *value, " is outside ", min, " to ", max, "; it is ignored");
+    return;
+  }
+  field = *value;
 }
 }  // namespace
 
@@ -77,18 +93,15 @@ bool Game::load() {
       Log::write("Game load: GameSceneIndex ", *index, " is outside the scene sequence; it starts from 0");
   }
   // Read as 64 bits: the stored decimal form outlives the year 2038.
-  if (const auto text = read("GameBuildStartTime"))
-    if (const auto value = readNumber("GameBuildStartTime", *text, Util::parseInt64)) mBuildStartTime = *value;
-  if (const auto text = read("GameBlockGoldTotalPool"))
-    if (const auto value = readNumber("GameBlockGoldTotalPool", *text, Util::parseDouble))
-      mLastBlockGoldTotalPool = *value;
-  if (const auto text = read("GameBuildCount"))
-    if (const auto value = readNumber("GameBuildCount", *text, Util::parseInt32)) mBuildCount = *value;
-  if (const auto text = read("GameOfflineIncomeIndex"))
-    if (const auto value = readNumber("GameOfflineIncomeIndex", *text, Util::parseInt32))
-      mOfflineIncomeIndex = *value;
-  if (const auto text = read("GameSaveTime"))
-    if (const auto value = readNumber("GameSaveTime", *text, Util::parseInt64)) mSaveTime = *value;
+  readInRange<int64_t>("GameBuildStartTime", read("GameBuildStartTime"), Util::parseInt64, 0, Util::kMaxTimestamp,
+                       mBuildStartTime);
+  readInRange<double>("GameBlockGoldTotalPool", read("GameBlockGoldTotalPool"), Util::parseDouble, 0.0,
+                      Util::kMaxAmount, mLastBlockGoldTotalPool);
+  readInRange<int64_t>("GameBuildCount", read("GameBuildCount"), Util::parseInt32, 0, INT32_MAX, mBuildCount);
+  // -1: nothing paid out yet; the queue has at most five positions.
+  readInRange<int32_t>("GameOfflineIncomeIndex", read("GameOfflineIncomeIndex"), Util::parseInt32, -1,
+                       Player::kMaxBuildQueue - 1, mOfflineIncomeIndex);
+  readInRange<int64_t>("GameSaveTime", read("GameSaveTime"), Util::parseInt64, 0, Util::kMaxTimestamp, mSaveTime);
   return present;
 }
 

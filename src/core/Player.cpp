@@ -53,6 +53,15 @@ template <class Value>
 bool any(Value) {
   return true;
 }
+
+bool isAmount(double value) { return value >= 0.0 && value <= Util::kMaxAmount; }
+
+// Counts and units stop at the 32-bit limit instead of wrapping round.
+int32_t saturatingAdd(int32_t value, int32_t quantity) {
+  int32_t sum = 0;
+  if (!__builtin_add_overflow(value, quantity, &sum)) return sum;
+  return quantity > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
+}
 }  // namespace
 
 Player& Player::getInstance() {
@@ -99,9 +108,10 @@ void Player::load() {
     }
   }
   readValue<int32_t>("PlayerBuildCount", mBuildCount, Util::parseInt32, [](int32_t value) { return value >= 0; });
-  readValue<int64_t>("PlayerGoldLastTime", mGoldLastTime, Util::parseInt64, any<int64_t>);
-  readValue<double>("PlayerGoldPool", mGoldPool, Util::parseDouble, any<double>);
-  readValue<double>("PlayerGold", mGold, Util::parseDouble, any<double>);
+  readValue<int64_t>("PlayerGoldLastTime", mGoldLastTime, Util::parseInt64,
+                     [](int64_t value) { return value >= 0 && value <= Util::kMaxTimestamp; });
+  readValue<double>("PlayerGoldPool", mGoldPool, Util::parseDouble, isAmount);
+  readValue<double>("PlayerGold", mGold, Util::parseDouble, isAmount);
   readValue<int32_t>("PlayerDiamon", mDiamond, Util::parseInt32, any<int32_t>);
   readValue<int32_t>("PlayerUnlockBuildId", mUnlockBuildId, Util::parseInt32, any<int32_t>);
 }
@@ -205,7 +215,7 @@ void Player::incResources(int32_t resourcesId, int32_t quantity) {
   }
   int32_t& held = mResources[static_cast<size_t>(resourcesId - 1)];
   if (held == kLocked) held = 0;
-  held += quantity;
+  held = saturatingAdd(held, quantity);
   checkUnlockBuild();
 }
 
@@ -214,8 +224,11 @@ void Player::incBuildLevel(int32_t buildId, int32_t quantity) {
 }
 
 void Player::incBuildCount(int32_t buildId, int32_t quantity) {
-  if (isBuildId(buildId)) mBuild[static_cast<size_t>(buildId - 1)] += quantity;
-  mBuildCount += quantity;
+  if (isBuildId(buildId)) {
+    int32_t& kind = mBuild[static_cast<size_t>(buildId - 1)];
+    kind = saturatingAdd(kind, quantity);
+  }
+  mBuildCount = saturatingAdd(mBuildCount, quantity);
 }
 
 bool Player::upgradeBuild(int32_t buildId) {
@@ -277,7 +290,7 @@ void Player::checkUnlockBuild() {
 void Player::flushGoldPool() {
   const int64_t now = Util::timestamp();
   if (mGoldLastTime != 0) {
-    const int64_t elapsed = now - mGoldLastTime;
+    const int64_t elapsed = Util::secondsBetween(mGoldLastTime, now);
     if (elapsed <= 0) return;
     mGoldPool = Util::saturate(mGoldPool + Util::saturate(mSecondGold * static_cast<double>(elapsed)));
   }

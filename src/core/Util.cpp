@@ -140,6 +140,12 @@ std::string Util::leftZeroPad(std::string_view str, int32_t length) {
 
 int64_t Util::timestamp() { return LocalClock::now(); }
 
+int64_t Util::secondsBetween(int64_t from, int64_t to) {
+  int64_t difference = 0;
+  if (!__builtin_sub_overflow(to, from, &difference)) return difference;
+  return to > from ? INT64_MAX : INT64_MIN;
+}
+
 std::optional<std::string> Util::getPref(std::string_view name) {
   const PrefStore& store = PrefStore::instance();
   if (store.has(name)) {

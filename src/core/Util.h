@@ -23,6 +23,10 @@ class Util {
   static std::string leftZeroPad(std::string_view str, int32_t length);
   // Whole seconds since 1970-01-01 00:00 on the local wall clock.
   static int64_t timestamp();
+  // The last second of the year 9999: a stored time beyond it, or before 1970, is damaged.
+  static constexpr int64_t kMaxTimestamp = 253'402'300'799;
+  // to - from in seconds, held at the int64 range instead of overflowing.
+  static int64_t secondsBetween(int64_t from, int64_t to);
   // The stored value, or none when the key is absent or holds empty text.
   static std::optional<std::string> getPref(std::string_view name);
   // min <= value < max.

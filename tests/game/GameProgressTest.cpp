@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "GameFixtures.h"
 #include "core/Formula.h"
 #include "core/Util.h"
@@ -224,6 +227,52 @@ TEST_F(GameProgressTest, GoldTheSiteHadPaidAndThePlayerSpentIsNotTakenBackBelowZ
   ASSERT_TRUE(fixture.runUntil([] { return !Game::Loading; }, 200));
   EXPECT_GE(*Util::parseDouble(pref("PlayerGold")), 0.0);
   EXPECT_GE(player.mGold, 0.0);
+}
+
+TEST(GameLoadRangeTest, StoredValuesOutsideTheirRangeAreLoggedAndKeepTheirDefaults) {
+  // A restart ten minutes after a save with 40 blocks of a kind-1 site placed, one stored value damaged.
+  struct Case {
+    const char* key;
+    const char* value;
+    std::function<bool(const Game&, const Player&)> kept;
+  };
+  const Case cases[] = {
+      {"GameBuildCount", "-1000", [](const Game& g, const Player&) { return g.mLastBuildTimer == 0.0 && g.mSkipBuildCount == 3000; }},
+      {"GameBuildStartTime", "-9223372036854775808", [](const Game& g, const Player&) { return !Game::IsSkipBuild && g.mSkipBuildCount == 0; }},
+      {"GameBuildStartTime", "9223372036854775807", [](const Game& g, const Player&) { return !Game::IsSkipBuild && g.mSkipBuildCount == 0; }},
+      {"GameBlockGoldTotalPool", "1e308", [](const Game& g, const Player& p) { return g.mLastBlockGoldTotalPool == 0.0 && p.mGold == 500.0; }},
+      {"GameBlockGoldTotalPool", "-50", [](const Game& g, const Player& p) { return g.mLastBlockGoldTotalPool == 0.0 && p.mGold == 500.0; }},
+      {"GameOfflineIncomeIndex", "-1000", [](const Game& g, const Player&) { return g.mOfflineIncomeIndex == -1; }},
+      {"GameOfflineIncomeIndex", "7", [](const Game& g, const Player&) { return g.mOfflineIncomeIndex == -1 && g.mOfflineIncome > 0.0; }},
+  };
+  for (const Case& c : cases) {
+    GameFixture fixture;
+    PrefStore& store = PrefStore::instance();
+    store.set("GameBuildCount", "40");
+    store.set("GameBuildStartTime", std::to_string(GameFixture::kStartClock - 600));
+    store.set("PlayerBuildQueue", "1");
+    store.set("PlayerGold", "500");
+    store.set(c.key, c.value);
+    testing::internal::CaptureStdout();
+    Game& game = fixture.start();
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(c.kept(game, fixture.player())) << c.key << "=" << c.value;
+    EXPECT_NE(log.find(std::string("Game load: ") + c.key), std::string::npos) << c.key << "=" << c.value;
+  }
+}
+
+TEST(GameLoadRangeTest, ACatchUpAcrossAnyClockJumpEndsWithinTheLoadingScreen) {
+  for (const int64_t now : {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()}) {
+    GameFixture fixture;
+    PrefStore::instance().set("GameBuildCount", "40");
+    PrefStore::instance().set("GameBuildStartTime", std::to_string(GameFixture::kStartClock));
+    PrefStore::instance().set("PlayerBuildQueue", "1");
+    LocalClock::set(now);
+    Game& game = fixture.start();
+    // At most a day of 0.2 s steps either way.
+    EXPECT_LE(std::abs(game.mSkipBuildCount - 40), 432000) << now;
+    EXPECT_TRUE(fixture.runUntil([] { return !Game::Loading; }, 1000)) << now;
+  }
 }
 
 TEST_F(GameProgressTest, DamagedGameKeysAreLoggedAndLeaveTheirDefaults) {

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <cmath>
 
 #include "TestSupport.h"
 #include "core/Config.h"
@@ -392,6 +394,11 @@ TEST_F(PlayerTest, DamagedValuesKeepTheirInitialValueAndNameTheKey) {
       {"PlayerBuildCount", "-3", [](const Player& p) { return p.mBuildCount == 0; }},
       {"PlayerBuildCount", "99999999999", [](const Player& p) { return p.mBuildCount == 0; }},
       {"PlayerGoldLastTime", "soon", [](const Player& p) { return p.mGoldLastTime == 0; }},
+      {"PlayerGoldLastTime", "-9223372036854775808", [](const Player& p) { return p.mGoldLastTime == 0; }},
+      {"PlayerGoldLastTime", "9223372036854775807", [](const Player& p) { return p.mGoldLastTime == 0; }},
+      {"PlayerGold", "-8", [](const Player& p) { return p.mGold == 0; }},
+      {"PlayerGold", "1e308", [](const Player& p) { return p.mGold == 0; }},
+      {"PlayerGoldPool", "-2.7E+42", [](const Player& p) { return p.mGoldPool == 0; }},
       {"PlayerDiamon", "1.5", [](const Player& p) { return p.mDiamond == 0; }},
       {"PlayerUnlockBuildId", "x", [](const Player& p) { return p.mUnlockBuildId == 0; }},
       {"PlayerResources", "4,x,-7,2",
@@ -415,6 +422,38 @@ TEST_F(PlayerTest, DamagedValuesKeepTheirInitialValueAndNameTheKey) {
     if (std::string(c.key) != "PlayerDiamon") {
       EXPECT_EQ(player().getDiamond(), 7) << c.key;
     }
+  }
+}
+
+TEST_F(PlayerTest, CountsAndUnitsAtThe32BitLimitStayThere) {
+  constexpr int32_t kLimit = std::numeric_limits<int32_t>::max();
+  PrefStore& store = PrefStore::instance();
+  store.set("PlayerResources", std::to_string(kLimit));
+  store.set("PlayerBuild", std::to_string(kLimit));
+  store.set("PlayerBuildCount", std::to_string(kLimit));
+  store.set("PlayerBuildQueue", "1");
+  player().reset();
+  player().init();
+  runHeadSite();
+  EXPECT_EQ(player().getResources(1), kLimit);
+  EXPECT_EQ(player().getBuildCount(1), kLimit);
+  EXPECT_EQ(player().mBuildCount, kLimit);
+}
+
+TEST_F(PlayerTest, GoldPoolUpdateAcrossAnyClockJumpStaysFinite) {
+  for (const int64_t now : {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()}) {
+    PrefStore::instance().set("PlayerBuild", "1");
+    PrefStore::instance().set("PlayerGoldLastTime", "1700000000");
+    player().reset();
+    player().init();
+    LocalClock::set(1'700'000'010);
+    player().getGoldPool();  // takes the rate of the kind built
+    ASSERT_GT(player().mSecondGold, 0.0);
+    LocalClock::set(now);
+    const double pool = player().getGoldPool();
+    EXPECT_TRUE(std::isfinite(pool)) << now;
+    EXPECT_GE(pool, 0.0) << now;
+    LocalClock::set(1'700'000'000);
   }
 }
 
