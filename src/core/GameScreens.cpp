@@ -1,6 +1,7 @@
-// The game's screen table. Rows go in the order the game advances its screens every frame; a screen is
-// wired, updated and asked whether it is open in that order. A menu whose screen is not built yet has a
-// row only when the game already handles its presses.
+// The game's screen table: {menu name, screen, counts as an open menu, the game's handler of its presses}.
+// Rows go in the order the game advances its screens every frame; a screen is wired, updated and asked
+// whether it is open in that order. A menu whose screen is not built yet has a row only when the game
+// already handles its presses.
 #include "core/GameButtons.h"
 #include "screens/BuildMenu.h"
 #include "screens/Effect.h"
@@ -11,7 +12,6 @@ using namespace GameButtons;
 
 const ScreenTable& ScreenTable::game() {
   static const ScreenTable table({
-      // menu     screen                counts as a menu  presses
       {"Main", screenOf<MainMenu>, false, onMainButtonClickEvent},
       {"Options", nullptr, true, onOptionsButtonClickEvent},
       {"Build", screenOf<BuildMenu>, true, onBuildButtonClickEvent},
