@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test deps release asan soak
+.PHONY: play test deps release asan package soak
 deps:
 	@scripts/install-deps.sh
 
@@ -25,3 +25,7 @@ test: release asan
 SEED ?= $(shell date +%s)
 soak: release
 	build/release/tests/kill_test --game build/release/trackfall --assets build/release/assets --kills 1000 --seed $(SEED)
+
+# The Debian package, built from the release build: build/release/trackfall_<version>_<arch>.deb.
+package: release
+	cd build/release && cpack

@@ -7,6 +7,7 @@ packages=(
   libopenal-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libstb-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3 python3-numpy python3-pil fonts-dejavu-core
+  dpkg-dev desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do

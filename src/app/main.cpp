@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   }
   if (options->seed) Random::seed(*options->seed);
   if (options->clock) LocalClock::set(*options->clock);
-  Resources::setRoot(options->assetDir.empty() ? Paths::executableDirectory() + "/assets" : options->assetDir);
+  Resources::setRoot(options->assetDir.empty() ? Paths::defaultAssetDirectory() : options->assetDir);
   const std::string dataDir = options->dataDir.empty() ? Paths::defaultDataDirectory() : options->dataDir;
   std::error_code noDirectory;  // then the store says what it cannot use
   std::filesystem::create_directories(dataDir, noDirectory);

@@ -16,4 +16,11 @@ std::string executableDirectory() {
   const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::string(".") : self.parent_path().string();
 }
+
+std::string defaultAssetDirectory() {
+  const std::filesystem::path here = executableDirectory();
+  std::error_code error;
+  if (std::filesystem::is_directory(here / "assets", error)) return (here / "assets").string();
+  return (here.parent_path() / "share" / "trackfall").string();
+}
 }  // namespace Paths

@@ -6,4 +6,7 @@ namespace Paths {
 std::string defaultDataDirectory();
 // The folder holding the running executable.
 std::string executableDirectory();
+// The packaged assets: "assets" beside the executable (a build folder), else the installed
+// "<prefix>/share/trackfall" for an executable in "<prefix>/bin".
+std::string defaultAssetDirectory();
 }  // namespace Paths
