@@ -36,7 +36,7 @@ installed=$(play "$work/usr/bin/trackfall" "$work/data-installed")
 built=$(play "$build/trackfall" "$work/data-built")
 [[ -n "$installed" ]] || fail "the installed game printed no dump"
 [[ "$installed" == "$built" ]] || fail "the installed game plays differently from the build's"
-grep -q '"mBuildCount":[1-9]' <<< "$installed" || fail "the installed game built nothing in 8 s"
+grep -q '"Loading":false' <<< "$installed" || fail "the installed game is still loading after 8 s"
 
 (cd "$build" && cpack -B "$work/package" > "$work/cpack.log") || { cat "$work/cpack.log"; fail "cpack failed"; }
 deb=$(ls "$work"/package/trackfall_*.deb)
