@@ -11,6 +11,10 @@ std::int64_t now();
 std::string date();
 std::string dateOf(std::int64_t localSeconds);
 
+// The range a clock may be set to: 1970-01-01 00:00:00 to 9999-12-31 23:59:59.
+constexpr std::int64_t kEarliestSeconds = 0;
+constexpr std::int64_t kLatestSeconds = 253'402'300'799;
+
 // Fixes the clock at a value; from then on it moves only through advance().
 void set(std::int64_t localSeconds);
 void advance(double seconds);

@@ -25,7 +25,12 @@ std::vector<std::string> splitWords(const std::string& line) {
 bool parseNumber(const std::string& text, double& value) {
   char* end = nullptr;
   value = std::strtod(text.c_str(), &end);
-  return end && *end == '\0' && !text.empty() && std::isfinite(value);
+  return end == text.c_str() + text.size() && !text.empty() && std::isfinite(value);
+}
+
+bool inClockRange(double seconds) {
+  return seconds >= static_cast<double>(LocalClock::kEarliestSeconds) &&
+         seconds <= static_cast<double>(LocalClock::kLatestSeconds);
 }
 }  // namespace
 
@@ -40,6 +45,7 @@ void ScriptDriver::reset() {
   mCommands.clear();
   mInput.reset();
   mLineNumber = 0;
+  mBytesRead = 0;
   mWaitFrames = 0;
   mWaitUntil = -1.0;
   mFinished = false;
@@ -51,12 +57,14 @@ void ScriptDriver::addCommand(std::string name, Command command) { mCommands[std
 void ScriptDriver::setInput(std::unique_ptr<std::istream> input) {
   mInput = std::move(input);
   mFinished = false;
+  mBytesRead = 0;
 }
 
 void ScriptDriver::addBaseCommands() {
   addCommand("frames", [this](const std::vector<std::string>& args) -> std::string {
     double count;
     if (args.size() != 1 || !parseNumber(args[0], count) || count < 0) return "usage: frames N";
+    if (count > static_cast<double>(kMostFrames)) return "frames: N is at most " + std::to_string(kMostFrames);
     mWaitFrames = static_cast<long long>(count);
     return {};
   });
@@ -78,11 +86,15 @@ void ScriptDriver::addBaseCommands() {
     return {};
   });
   addCommand("clock", [](const std::vector<std::string>& args) -> std::string {
+    static const std::string kUsage = "usage: clock +S | clock -S | clock T (the clock stays within " +
+                                      std::to_string(LocalClock::kEarliestSeconds) + " to " +
+                                      std::to_string(LocalClock::kLatestSeconds) + ")";
     double value;
-    if (args.size() != 1) return "usage: clock +S | clock T";
+    if (args.size() != 1) return kUsage;
     const bool relative = args[0].size() > 1 && (args[0][0] == '+' || args[0][0] == '-');
-    if (!parseNumber(relative && args[0][0] == '+' ? args[0].substr(1) : args[0], value))
-      return "usage: clock +S | clock T";
+    if (!parseNumber(relative && args[0][0] == '+' ? args[0].substr(1) : args[0], value)) return kUsage;
+    const double target = relative ? static_cast<double>(LocalClock::now()) + value : value;
+    if (!inClockRange(target)) return kUsage;
     if (relative) {
       if (!LocalClock::isFixed()) LocalClock::set(LocalClock::now());
       LocalClock::advance(value);
@@ -109,11 +121,13 @@ void ScriptDriver::addBaseCommands() {
   addCommand("kill", [](const std::vector<std::string>&) -> std::string {
     std::cout.flush();
     std::fflush(nullptr);
-    std::_Exit(0);
+    std::_Exit(kKillExitCode);
   });
 }
 
 std::string ScriptDriver::execute(const std::string& line) {
+  // A NUL would cut the line short for the number parsers: "frames 1\0junk" must not read as "frames 1".
+  if (line.find('\0') != std::string::npos) return "the line holds a NUL byte";
   const auto hash = line.find('#');
   std::vector<std::string> words = splitWords(hash == std::string::npos ? line : line.substr(0, hash));
   if (words.empty()) return {};
@@ -135,14 +149,16 @@ void ScriptDriver::beforeFrame() {
   }
   std::string line;
   while (mWaitFrames == 0 && mWaitUntil < 0.0 && !Engine::instance().quitRequested()) {
-    if (!std::getline(*mInput, line)) {
+    bool ended = false;
+    ++mLineNumber;
+    std::string error = readLine(line, ended);
+    if (ended) {
       mFinished = true;
       return;
     }
-    ++mLineNumber;
-    const std::string error = execute(line);
+    if (error.empty()) error = execute(line);
     if (!error.empty()) {
-      Log::write("script: line ", mLineNumber, ": ", error);
+      Log::error("script: line ", mLineNumber, ": ", error);
       Engine::instance().requestQuit(2);
       mFinished = true;
       return;
@@ -150,4 +166,22 @@ void ScriptDriver::beforeFrame() {
   }
   // The frame that ends the command's wait is one of the frames it asked for.
   if (mWaitFrames > 0) --mWaitFrames;
+}
+
+std::string ScriptDriver::readLine(std::string& line, bool& ended) {
+  line.clear();
+  std::streambuf* source = mInput->rdbuf();
+  for (;;) {
+    const int c = source ? source->sbumpc() : std::char_traits<char>::eof();
+    if (c == std::char_traits<char>::eof()) {
+      ended = line.empty();
+      return {};
+    }
+    if (++mBytesRead > kLongestScript)
+      return "the script is longer than " + std::to_string(kLongestScript / (1024 * 1024)) + " MiB";
+    if (c == '\n') return {};
+    if (line.size() == kLongestLine)
+      return "the line is longer than " + std::to_string(kLongestLine / 1024) + " KiB";
+    line.push_back(static_cast<char>(c));
+  }
 }

@@ -7,16 +7,23 @@
 #include <vector>
 
 // Drives the game from a text script, one command per line, read as the frames go by:
-//   frames N | seconds S          let frames pass
+//   frames N | seconds S          let frames pass (N at most kMostFrames)
 //   pointer down|up|move X Y      primary pointer, pixels from the bottom-left corner
-//   clock +S | clock T            move or set the local clock
+//   clock +S | clock -S | clock T move or set the local clock (within LocalClock's range)
 //   dump                          print the state dump as one line "dump {...}"
-//   echo TEXT | quit | kill       (kill ends the process at once, as a crash would)
-// Areas add their own commands. "#" starts a comment. A bad line stops the run with exit code 2.
+//   echo TEXT | quit              quit ends the run with exit code 0
+//   kill                          ends the process at once, as a crash would, with exit code kKillExitCode
+// Areas add their own commands. "#" starts a comment. A bad line, one longer than kLongestLine or
+// holding a NUL byte, or a script longer than kLongestScript stops the run with exit code 2.
 class ScriptDriver {
  public:
   // Answers an error text, or empty when the command was carried out.
   using Command = std::function<std::string(const std::vector<std::string>& args)>;
+
+  static constexpr long long kMostFrames = 1'000'000'000;
+  static constexpr size_t kLongestLine = 64 * 1024;
+  static constexpr size_t kLongestScript = 64 * 1024 * 1024;
+  static constexpr int kKillExitCode = 3;
 
   static ScriptDriver& instance();
 
@@ -33,10 +40,13 @@ class ScriptDriver {
  private:
   ScriptDriver();
   void addBaseCommands();
+  // The next line into `line`: empty text when the script has ended, else an error text.
+  std::string readLine(std::string& line, bool& ended);
 
   std::map<std::string, Command, std::less<>> mCommands;
   std::unique_ptr<std::istream> mInput;
   int mLineNumber = 0;
+  size_t mBytesRead = 0;
   long long mWaitFrames = 0;
   double mWaitUntil = -1.0;
   bool mFinished = false;

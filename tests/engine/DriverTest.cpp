@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <streambuf>
+#include <vector>
 
 #include "TestSupport.h"
 #include "engine/Dump.h"
@@ -88,5 +90,97 @@ TEST_F(DriverTest, DumpReplacesInvalidUtf8) {
   const auto state = nlohmann::json::parse(out.substr(5));
   EXPECT_EQ(state["Texts"]["name"], "Gare \uFFFD(\uFFFD");
   EXPECT_EQ(state["Texts"]["ok"], "caf\u00E9");
+}
+
+TEST_F(DriverTest, OutOfRangeNumbersAndNulBytesAreRefused) {
+  ScriptDriver& driver = ScriptDriver::instance();
+  LocalClock::set(1'800'000'000);
+  const std::pair<std::string, const char*> cases[] = {
+      {"frames 1000000000", ""},
+      {"frames 1000000001", "at most 1000000000"},
+      {"frames 9.3e18", "at most 1000000000"},
+      {"frames 1e300", "at most 1000000000"},
+      {std::string("frames 1\0junk", 13), "NUL"},
+      {std::string("frames 1 \0", 10), "NUL"},
+      {"clock 253402300799", ""},
+      {"clock 253402300800", "usage: clock"},
+      {"clock 1e300", "usage: clock"},
+      {"clock -1e300", "usage: clock"},
+      {"clock +1e300", "usage: clock"},
+      {"clock +1", "usage: clock"},  // one second too late
+      {"clock 0", ""},
+      {"clock -1", "usage: clock"},  // before 1970
+      {"clock +1.5", ""},
+  };
+  for (const auto& [line, error] : cases) {
+    const std::string answer = driver.execute(line);
+    if (*error == '\0')
+      EXPECT_EQ(answer, "") << line;
+    else
+      EXPECT_NE(answer.find(error), std::string::npos) << line << " answered \"" << answer << "\"";
+  }
+  EXPECT_EQ(LocalClock::now(), 1);
+}
+
+// An endless repetition of one block of text, like /dev/zero.
+class EndlessBuffer : public std::streambuf {
+ public:
+  explicit EndlessBuffer(std::string block) : mBlock(std::move(block)) {
+    setg(mBlock.data(), mBlock.data(), mBlock.data() + mBlock.size());
+  }
+
+ protected:
+  int_type underflow() override {
+    setg(mBlock.data(), mBlock.data(), mBlock.data() + mBlock.size());
+    return traits_type::to_int_type(mBlock[0]);
+  }
+
+ private:
+  std::string mBlock;
+};
+
+struct EndlessStream : std::istream {
+  explicit EndlessStream(std::string block) : std::istream(nullptr), buffer(std::move(block)) { rdbuf(&buffer); }
+  EndlessBuffer buffer;
+};
+
+TEST_F(DriverTest, OverlongLinesAndScriptsStopTheRun) {
+  struct Case {
+    std::string block;
+    const char* log;
+  };
+  // Zeros never end a line; the comment lines are each as long as a line may be.
+  const Case cases[] = {{std::string(4096, '\0'), "script: line 1: the line is longer than 64 KiB"},
+                        {"#" + std::string(ScriptDriver::kLongestLine - 1, ' ') + "\n",
+                         "script: line 1024: the script is longer than 64 MiB"}};
+  for (const Case& c : cases) {
+    TestSupport::resetEngine();
+    ScriptDriver& driver = ScriptDriver::instance();
+    driver.setInput(std::make_unique<EndlessStream>(c.block));
+    Engine& engine = Engine::instance();
+    engine.addBeforeSceneHook([] { ScriptDriver::instance().beforeFrame(); });
+    testing::internal::CaptureStdout();
+    int frames = 0;
+    while (engine.step() && frames < 5) ++frames;
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(engine.exitCode(), 2);
+    EXPECT_TRUE(driver.finished());
+    EXPECT_NE(log.find(c.log), std::string::npos) << log.substr(0, 200);
+  }
+}
+
+TEST_F(DriverTest, LongestLineStillRuns) {
+  ScriptDriver& driver = ScriptDriver::instance();
+  std::string script = "echo " + std::string(ScriptDriver::kLongestLine - 5, 'x') + "\nframes 2\n";
+  driver.setInput(std::make_unique<std::istringstream>(script));
+  Engine& engine = Engine::instance();
+  engine.addBeforeSceneHook([] { ScriptDriver::instance().beforeFrame(); });
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < 4 && engine.step(); ++i) {
+  }
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(engine.exitCode(), 0);
+  EXPECT_TRUE(driver.finished());
+  EXPECT_EQ(log.size(), ScriptDriver::kLongestLine - 5 + 1);
 }
 }  // namespace
