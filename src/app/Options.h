@@ -3,9 +3,14 @@
 #include <optional>
 #include <string>
 
+inline constexpr const char* kTrackfallVersion = "1.0.0";
+
 // Command-line options of the game executable.
 struct Options {
+  bool showHelp = false;
+  bool showVersion = false;
   bool headless = false;
+  bool verbose = false;     // every log line on the terminal, not only warnings and errors
   std::string dataDir;      // empty: the user's data directory
   std::string assetDir;     // empty: "assets" beside the executable
   float frameSeconds = 1.0f / 30.0f;  // fixed frame time of headless runs
@@ -24,6 +29,9 @@ struct Options {
   int height = 960;
 };
 
-// Parses argv; on a bad option answers nothing and fills `error`.
+// Parses argv; on a bad option answers nothing and fills `error` with which option and what is valid.
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
-const char* optionsUsage();
+// One line pointing to --help, for after an error.
+const char* optionsUsageLine();
+// Every option and every script command, explained.
+std::string optionsHelp();

@@ -32,9 +32,15 @@ bool attachScript(const std::string& source) {
     ScriptDriver::instance().setInput(std::make_unique<std::istream>(std::cin.rdbuf()));
     return true;
   }
+  // A directory opens as a file but reads as empty: the run would do nothing and report success.
+  std::error_code notThere;
+  if (std::filesystem::is_directory(source, notThere)) {
+    Log::error("trackfall: --script ", source, " is a directory, not a script file");
+    return false;
+  }
   auto file = std::make_unique<std::ifstream>(source);
   if (!*file) {
-    Log::write("trackfall: cannot read script ", source);
+    Log::error("trackfall: cannot read script ", source);
     return false;
   }
   ScriptDriver::instance().setInput(std::move(file));
@@ -48,7 +54,7 @@ int transferSave(const Options& options) {
   const std::string problem =
       exporting ? store.exportTo(options.exportSave) : store.importFrom(options.importSave);
   if (!problem.empty()) {
-    Log::write("trackfall: ", exporting ? "export" : "import", " failed: ", problem, "; nothing was changed");
+    Log::error("trackfall: ", exporting ? "export" : "import", " failed: ", problem, "; nothing was changed");
     return 1;
   }
   Log::write("trackfall: save ", exporting ? "exported to " : "imported from ",
@@ -56,20 +62,17 @@ int transferSave(const Options& options) {
   return 0;
 }
 
-// The window unless --headless or there is no display; sound comes with the window.
+// The window, with sound, unless --headless; null when no window can be had (SdlBackend says why).
 std::unique_ptr<Backend> makeBackend(const Options& options) {
-  if (!options.headless) {
-    SdlBackend::Settings settings;
-    settings.width = options.width;
-    settings.height = options.height;
-    // A capture advances by the fixed frame time, so the same run gives the same picture.
-    if (!options.screenshot.empty()) settings.fixedFrameSeconds = options.frameSeconds;
-    if (auto window = SdlBackend::create(settings)) {
-      AudioDevice::instance().open();
-      return window;
-    }
-  }
-  return std::make_unique<HeadlessBackend>(options.frameSeconds);
+  if (options.headless) return std::make_unique<HeadlessBackend>(options.frameSeconds);
+  SdlBackend::Settings settings;
+  settings.width = options.width;
+  settings.height = options.height;
+  // A capture advances by the fixed frame time, so the same run gives the same picture.
+  if (!options.screenshot.empty()) settings.fixedFrameSeconds = options.frameSeconds;
+  auto window = SdlBackend::create(settings);
+  if (window) AudioDevice::instance().open();
+  return window;
 }
 }  // namespace
 
@@ -77,9 +80,20 @@ int main(int argc, char** argv) {
   std::string error;
   const auto options = parseOptions(argc, argv, error);
   if (!options) {
-    std::cerr << "trackfall: " << error << "\n" << optionsUsage();
+    std::cerr << "trackfall: " << error << "\n" << optionsUsageLine() << "\n";
     return 2;
   }
+  if (options->showHelp) {
+    std::cout << optionsHelp();
+    return 0;
+  }
+  if (options->showVersion) {
+    std::cout << "trackfall " << kTrackfallVersion << "\n";
+    return 0;
+  }
+  // Headless and scripted runs print every line (scripts and their tests read them); a player's
+  // terminal shows only what went wrong.
+  if (!options->headless && options->script.empty() && !options->verbose) Log::setTerminalLevel(Log::Level::warning);
   if (options->seed) Random::seed(*options->seed);
   if (options->clock) LocalClock::set(*options->clock);
   Resources::setRoot(options->assetDir.empty() ? Paths::defaultAssetDirectory() : options->assetDir);
@@ -90,13 +104,20 @@ int main(int argc, char** argv) {
   PrefStore::instance().open(dataDir + "/prefs.sqlite3");
   if (!options->exportSave.empty() || !options->importSave.empty()) return transferSave(*options);
   if (!options->saveJournal.empty() && !SaveJournal::attach(PrefStore::instance(), options->saveJournal)) {
-    Log::write("trackfall: cannot write the save journal ", options->saveJournal);
+    Log::error("trackfall: cannot write the save journal ", options->saveJournal);
     return 2;
   }
   Screen::setSize(options->width, options->height);
 
   Engine& engine = Engine::instance();
-  engine.setBackend(makeBackend(*options));
+  auto backend = makeBackend(*options);
+  if (!backend) {
+    Log::error("trackfall: no window could be opened; run with --headless to play without one");
+    PrefStore::instance().close();
+    Log::closeFile();
+    return 1;
+  }
+  engine.setBackend(std::move(backend));
   if (!attachScript(options->script)) return 2;
   engine.addBeforeSceneHook([] { ScriptDriver::instance().beforeFrame(); });
   AppCommands::install();

@@ -105,7 +105,7 @@ const Config::BuildData& Config::getBuild(int32_t buildId) const {
   static const BuildData kNone;
   const std::string key = "Build" + std::to_string(buildId);
   if (auto found = mBuild.find(key); found != mBuild.end()) return found->second;
-  Log::write("Config: no record ", key);
+  Log::error("Config: no record ", key);
   return kNone;
 }
 
@@ -113,7 +113,7 @@ const Config::BuildLevelData& Config::getBuildLevel(int32_t buildId, int32_t lev
   static const BuildLevelData kNone;
   const std::string key = "Build" + std::to_string(buildId) + ":Level" + std::to_string(level);
   if (auto found = mBuildLevel.find(key); found != mBuildLevel.end()) return found->second;
-  Log::write("Config: no record ", key);
+  Log::error("Config: no record ", key);
   return kNone;
 }
 
@@ -121,7 +121,7 @@ const Config::SceneData& Config::getScene(int32_t index) const {
   static const SceneData kNone;
   const std::string key = "Scene" + std::to_string(index);
   if (auto found = mSceneData.find(key); found != mSceneData.end()) return found->second;
-  Log::write("Config: no record ", key);
+  Log::error("Config: no record ", key);
   return kNone;
 }
 
@@ -137,7 +137,7 @@ void Config::reset() {
 
 bool Config::fail(std::string message) {
   mLoadError = std::move(message);
-  Log::line(mLoadError);
+  Log::line(mLoadError, Log::Level::error);
   return false;
 }
 
@@ -153,7 +153,7 @@ bool Config::loadGlobal() {
   if (document.is_discarded() || !document.is_object()) return fail("Global: the document is not a JSON object");
   for (const GlobalKey& entry : kGlobalKeys) {
     if (!document.contains(entry.key)) {
-      Log::write("Global: ", entry.key, " is absent, 0 is used");
+      Log::warning("Global: ", entry.key, " is absent, 0 is used");
       continue;
     }
     const std::optional<double> number = globalNumber(document[entry.key]);
@@ -297,7 +297,7 @@ bool Config::loadBuildData() {
                 std::to_string(kind.maxLevel) + ")";
     if (error) return fail(*error);
     const std::string firstKey = "Build" + std::to_string(id) + ":Level1";
-    Log::write("key:", firstKey, " ", mBuildLevel.at(firstKey).toString());
+    Log::debug("key:", firstKey, " ", mBuildLevel.at(firstKey).toString());
   }
   return true;
 }

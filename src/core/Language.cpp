@@ -15,7 +15,7 @@ bool Language::load(std::string_view name) {
   std::optional<std::string> document = Resources::loadText(path);
   if (!document) {
     mLoadError = path + ": the language file is missing";
-    Log::line(mLoadError);
+    Log::line(mLoadError, Log::Level::error);
     return false;
   }
   // The line break an editor leaves at the end of the file belongs to no text.
@@ -28,7 +28,7 @@ bool Language::load(std::string_view name) {
       mLoadError = path + ": text " + std::to_string(id) + " (unit suffix for 1000^" + std::to_string(i + 1) +
                    ") is missing";
   }
-  if (!mLoadError.empty()) Log::line(mLoadError);
+  if (!mLoadError.empty()) Log::line(mLoadError, Log::Level::error);
   return mLoadError.empty();
 }
 

@@ -151,11 +151,11 @@ std::optional<std::string> Util::getPref(std::string_view name) {
   if (store.has(name)) {
     std::string value = store.get(name);
     if (!value.empty()) {
-      Log::write("getPref ", name, ":", value);
+      Log::debug("getPref ", name, ":", value);
       return value;
     }
   }
-  Log::write("getPref ", name, ":null");
+  Log::debug("getPref ", name, ":null");
   return std::nullopt;
 }
 

@@ -3,8 +3,24 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "engine/Assets.h"
 #include "engine/Log.h"
+
+namespace {
+// Whether the kernel lists a sound card. Without one, probing ALSA and OSS only prints a page of
+// errors on the terminal (from the ALSA library itself, which no OpenAL setting silences).
+bool kernelHasSoundCard() {
+  std::ifstream cards("/proc/asound/cards");
+  if (!cards) return false;
+  const std::string text((std::istreambuf_iterator<char>(cards)), std::istreambuf_iterator<char>());
+  return text.find("no soundcards") == std::string::npos && text.find_first_not_of(" \t\r\n") != std::string::npos;
+}
+}  // namespace
 
 AudioDevice& AudioDevice::instance() {
   // Never destroyed: sources still alive at exit may release their voices after statics are gone.
@@ -15,16 +31,18 @@ AudioDevice& AudioDevice::instance() {
 bool AudioDevice::open() {
   if (isOpen()) return true;
   if (mClosed) return false;
+  // A sound server (PulseAudio, PipeWire) may still play; a driver chosen by the user is left alone.
+  if (!kernelHasSoundCard()) setenv("ALSOFT_DRIVERS", "-alsa,-oss", 0);
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) {
-    Log::write("AudioDevice: no sound device; playing silently");
+    Log::warning("AudioDevice: no sound device; playing silently");
     return false;
   }
   ALCcontext* context = alcCreateContext(device, nullptr);
   if (!context || !alcMakeContextCurrent(context)) {
     if (context) alcDestroyContext(context);
     alcCloseDevice(device);
-    Log::write("AudioDevice: the sound device refused a context; playing silently");
+    Log::warning("AudioDevice: the sound device refused a context; playing silently");
     return false;
   }
   mDevice = device;
@@ -55,7 +73,7 @@ unsigned AudioDevice::bufferFor(const AudioClip& clip) {
                static_cast<ALsizei>(clip.samples.size() * sizeof(clip.samples[0])), clip.sampleRate);
   if (alGetError() != AL_NO_ERROR) {
     if (buffer) alDeleteBuffers(1, &buffer);
-    Log::write("AudioDevice: cannot upload ", clip.path);
+    Log::warning("AudioDevice: cannot upload ", clip.path);
     return 0;
   }
   clip.buffer = buffer;

@@ -179,21 +179,21 @@ std::unique_ptr<GameObject> parseTemplate(std::string_view text, std::string_vie
   JsonDocument::Error parseError;
   const std::optional<json> document = JsonDocument::parse(text, parseError);
   if (!document) {
-    Log::write("Resources: ", origin, " at ", parseError.pointer.empty() ? "/" : parseError.pointer,
+    Log::warning("Resources: ", origin, " at ", parseError.pointer.empty() ? "/" : parseError.pointer,
                ": not readable JSON: ", parseError.message);
     return nullptr;
   }
   // Positions, angles and sizes are floats: a larger number would become infinite, then NaN.
   if (const auto beyond = JsonDocument::firstNumberBeyondFloat(*document)) {
-    Log::write("Resources: ", origin, " at ", *beyond, ": number out of range");
+    Log::warning("Resources: ", origin, " at ", *beyond, ": number out of range");
     return nullptr;
   }
   try {
     return buildObject(*document, "", 0);
   } catch (const TemplateError& error) {
-    Log::write("Resources: ", origin, " at ", error.pointer.empty() ? "/" : error.pointer, ": ", error.message);
+    Log::warning("Resources: ", origin, " at ", error.pointer.empty() ? "/" : error.pointer, ": ", error.message);
   } catch (const json::exception& error) {
-    Log::write("Resources: ", origin, ": ", error.what());
+    Log::warning("Resources: ", origin, ": ", error.what());
   }
   return nullptr;
 }
@@ -218,7 +218,7 @@ std::shared_ptr<const Sprite> loadSprite(std::string_view path) {
   unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(data->data()),
                                                 static_cast<int>(data->size()), &width, &height, &channels, 4);
   if (!pixels) {
-    Log::write("Resources: ", found, ": not a readable image (", stbi_failure_reason(), ")");
+    Log::warning("Resources: ", found, ": not a readable image (", stbi_failure_reason(), ")");
     return nullptr;
   }
   auto sprite = std::make_shared<Sprite>();
@@ -235,13 +235,13 @@ std::shared_ptr<const AudioClip> loadAudioClip(std::string_view path) {
   std::shared_ptr<AudioClip> clip;
   if (auto data = readWithExtensions(path, {".wav"}, &found)) {
     clip = decodeWav(*data, std::string(path));
-    if (!clip) Log::write("Resources: ", found, ": not a 16-bit PCM WAV file");
+    if (!clip) Log::warning("Resources: ", found, ": not a 16-bit PCM WAV file");
   } else if (auto ogg = readWithExtensions(path, {".ogg"}, &found)) {
     clip = decodeVorbis(*ogg, std::string(path));
-    if (!clip) Log::write("Resources: ", found, ": not a readable Ogg Vorbis file");
+    if (!clip) Log::warning("Resources: ", found, ": not a readable Ogg Vorbis file");
   }
   if (clip && !playableRate(clip->sampleRate)) {
-    Log::write("Resources: ", found, ": sample rate ", clip->sampleRate, " Hz, expected ", kLowestSampleRate, " to ",
+    Log::warning("Resources: ", found, ": sample rate ", clip->sampleRate, " Hz, expected ", kLowestSampleRate, " to ",
                kHighestSampleRate);
     return nullptr;
   }

@@ -40,16 +40,16 @@ constexpr ContextFlavour kFlavours[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true, 
 std::unique_ptr<SdlBackend> SdlBackend::create(const Settings& settings) {
   const bool anyDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
   if (!anyDisplay) {
-    Log::write("SdlBackend: no display (neither DISPLAY nor WAYLAND_DISPLAY nor SDL_VIDEODRIVER is set); running headless");
+    Log::error("SdlBackend: no display (neither DISPLAY nor WAYLAND_DISPLAY nor SDL_VIDEODRIVER is set)");
     return nullptr;
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    Log::write("SdlBackend: no display (", SDL_GetError(), "); running headless");
+    Log::error("SdlBackend: no display (", SDL_GetError(), ")");
     return nullptr;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && std::strcmp(driver, "offscreen") == 0 && !driverAsked("offscreen")) {
-    Log::write("SdlBackend: no display (only SDL's offscreen driver is available); running headless");
+    Log::error("SdlBackend: no display (only SDL's offscreen driver is available)");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
@@ -94,7 +94,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const Settings& settings) {
     break;
   }
   if (!backend->mWindow) {
-    Log::write("SdlBackend: no OpenGL ES 3.0 or OpenGL 3.3 context (", SDL_GetError(), "); running headless");
+    Log::error("SdlBackend: no OpenGL ES 3.0 or OpenGL 3.3 context (", SDL_GetError(), ")");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
@@ -105,7 +105,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const Settings& settings) {
   backend->mPlatform = std::make_unique<SdlPlatform>(backend->mWindow);
   backend->mRenderer = std::make_unique<Renderer>();
   if (!backend->mRenderer->ready()) {
-    Log::write("SdlBackend: the renderer cannot draw with this context; running headless");
+    Log::error("SdlBackend: the renderer cannot draw with this context");
     return nullptr;
   }
   backend->refreshSize();

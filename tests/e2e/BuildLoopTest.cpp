@@ -38,7 +38,9 @@ class BuildLoopTest : public ::testing::Test {
     args.insert(args.end(), {"--seed", "7"});
     if (std::find(args.begin(), args.end(), "--clock") == args.end()) args.insert(args.end(), {"--clock", kClock});
     auto result = TestSupport::runGame(script, args, data.path().string());
-    EXPECT_EQ(result.exitCode, 0) << result.output.substr(result.output.size() > 4000 ? result.output.size() - 4000 : 0);
+    const bool killed = script.size() >= 5 && script.compare(script.size() - 5, 5, "kill\n") == 0;
+    EXPECT_EQ(result.exitCode, killed ? 3 : 0)
+        << result.output.substr(result.output.size() > 4000 ? result.output.size() - 4000 : 0);
     return result;
   }
   // The saved setting of a player who has switched sounds off.

@@ -160,22 +160,25 @@ TEST(ScreenshotTest, TheSameSeedAndClockGiveTheSamePicture) {
   EXPECT_NE(first.balloon, later.balloon);
 }
 
-TEST(ScreenshotTest, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
+TEST(ScreenshotTest, WithoutADisplayTheGameSaysSoAndEnds) {
   TestSupport::TempDir dir;
-  const auto run = runWindowed("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "frames 3\necho still here\n",
-                              "--seed 1", dir);
-  EXPECT_EQ(run.exitCode, 0) << run.output;
+  // Without a script the run would never end if it went on headless.
+  const auto run = TestSupport::runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 '" +
+                                           std::string(TRACKFALL_BINARY) + "' --assets '" + TRACKFALL_ASSET_DIR +
+                                           "' --data-dir '" + dir.file("data") + "'");
+  EXPECT_EQ(run.exitCode, 1) << run.output;
   size_t lines = 0;
   for (size_t at = run.output.find("SdlBackend: no display"); at != std::string::npos;
        at = run.output.find("SdlBackend: no display", at + 1))
     ++lines;
   EXPECT_EQ(lines, 1u) << run.output;
-  EXPECT_NE(run.output.find("still here"), std::string::npos);
+  EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("running headless"), std::string::npos) << run.output;
 
   const auto capture = runWindowed("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "frames 3\n",
                                   "--screenshot '" + dir.file("none.png") + "' --after-frames 2", dir);
   EXPECT_EQ(capture.exitCode, 1) << capture.output;
-  EXPECT_NE(capture.output.find("no window to capture"), std::string::npos) << capture.output;
+  EXPECT_NE(capture.output.find("no display"), std::string::npos) << capture.output;
   EXPECT_FALSE(std::ifstream(dir.file("none.png")).good());
 }
 }  // namespace
