@@ -17,7 +17,7 @@ TEST(CommandLineTest, HelpExplainsEveryFlagAndScriptCommand) {
     for (const char* named : {"--headless", "--verbose", "--data-dir DIR", "--assets DIR", "--dt SECONDS", "--seed N",
                               "--clock LOCAL_SECONDS", "--script FILE|-", "--frames N", "--screenshot FILE.png",
                               "--after-frames N", "--size WIDTHxHEIGHT", "--version", "--export-save FILE",
-                              "--import-save FILE", "\n  frames N", "\n  seconds S", "\n  pointer down|up|move X Y",
+                              "--import-save FILE", "--ads inert|desktop", "\n  frames N", "\n  seconds S", "\n  pointer down|up|move X Y",
                               "\n  press PATH", "\n  order ID", "\n  clock ", "\n  dump", "\n  view PATH", "\n  echo TEXT",
                               "\n  quit", "\n  kill", "exit code 3"})
       EXPECT_NE(run.output.find(named), std::string::npos) << flag << ": " << named;
