@@ -8,6 +8,7 @@
 #include "bridges/ads/VantorAdsBridge.h"
 #include "bridges/ads/VantorAdsForms.h"
 #include "core/GameSetup.h"
+#include "core/ProcessState.h"
 #include "engine/AppCommands.h"
 #include "engine/AudioDevice.h"
 #include "engine/Dump.h"
@@ -77,6 +78,7 @@ std::unique_ptr<Backend> makeBackend(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ProcessState::reset();
   std::string error;
   const auto options = parseOptions(argc, argv, error);
   if (!options) {

@@ -5,7 +5,6 @@
 
 #include "core/GameFlags.h"
 #include "engine/AudioSource.h"
-#include "engine/DestroyWatch.h"
 #include "engine/Dump.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -37,13 +36,6 @@ float stepTowards(float value, float target, float step) {
 
 const std::map<std::string, std::string> AudioSourceManager::mAudioClipPath = clipTable();
 
-GameObject* AudioSourceManager::createSoundObject(const std::string& name) {
-  GameObject* object = Scene::current().createObject(name);
-  // A sound object destroyed elsewhere (a scene cleared, say) must leave no dangling source behind.
-  object->addComponent<DestroyWatch>([object] { forget(object); });
-  return object;
-}
-
 AudioSourceManager* AudioSourceManager::getInstance() {
   std::lock_guard<std::mutex> lock(mLocker);
   if (!mInstance) {
@@ -51,6 +43,12 @@ AudioSourceManager* AudioSourceManager::getInstance() {
     Dump::addSection("AudioSourceManager", [] { return mInstance->dumpState(); });
   }
   return mInstance;
+}
+
+void AudioSourceManager::resetInstance() {
+  std::lock_guard<std::mutex> lock(mLocker);
+  delete mInstance;
+  mInstance = nullptr;
 }
 
 std::shared_ptr<const AudioClip> AudioSourceManager::loadAudioClip(const std::string& name) {
@@ -80,14 +78,16 @@ void AudioSourceManager::setBackgroundMusicMute(bool mute) {
 
 void AudioSourceManager::setSoundMute(bool mute) {
   mSoundMute = mute;
-  for (AudioSource* source : mAudioSource) source->setMute(mute);
+  for (const auto& source : mAudioSource)
+    if (source) source->setMute(mute);
 }
 
 void AudioSourceManager::playBackgroundMusic(const std::string& name) {
-  if (!mBackgroundMusicAudioSource) {
-    mBackgroundMusicAudioSource = getTransformAudioSource(createSoundObject("BackgroundMusic"));
+  AudioSource* music = mBackgroundMusicAudioSource.get();
+  if (!music) {
+    music = getTransformAudioSource(Scene::current().createObject("BackgroundMusic"));
+    mBackgroundMusicAudioSource = music;
   }
-  AudioSource* music = mBackgroundMusicAudioSource;
   if (music->isPlaying()) music->stop();
   music->setClip(loadAudioClip(name));
   music->setLoop(true);
@@ -98,7 +98,7 @@ void AudioSourceManager::playBackgroundMusic(const std::string& name) {
 
 GameObject* AudioSourceManager::playSound(const std::string& name) {
   if (GameFlags::Loading || mSoundMute) return nullptr;
-  GameObject* object = createSoundObject("Sound:" + name);
+  GameObject* object = Scene::current().createObject("Sound:" + name);
   AudioSource* source = getTransformAudioSource(object);
   // An unknown key leaves the source without a clip: it never plays and is cleaned up soon.
   source->setClip(loadAudioClip(name));
@@ -109,15 +109,16 @@ GameObject* AudioSourceManager::playSound(const std::string& name) {
 }
 
 void AudioSourceManager::update() {
+  std::erase_if(mAudioSource, [](const Handle<AudioSource>& source) { return !source; });
   const auto finished = std::find_if(mAudioSource.begin(), mAudioSource.end(),
-                                     [](const AudioSource* source) { return !source->isPlaying(); });
+                                     [](const Handle<AudioSource>& source) { return !source->isPlaying(); });
   if (finished != mAudioSource.end()) {
     GameObject* object = (*finished)->gameObject();
     mAudioSource.erase(finished);
     object->scene()->destroy(object);
   }
 
-  AudioSource* music = mBackgroundMusicAudioSource;
+  AudioSource* music = mBackgroundMusicAudioSource.get();
   if (!GameFlags::Loading && music && !music->isPlaying() && !mBackgroundMusicMute) music->play();
   if (GameFlags::Loading || !music || !music->isPlaying()) return;
 
@@ -127,7 +128,7 @@ void AudioSourceManager::update() {
 
 float AudioSourceManager::followConstruction() {
   if (!GameFlags::IsBuilding) return kRestPitch;
-  AudioSource* music = mBackgroundMusicAudioSource;
+  AudioSource* music = mBackgroundMusicAudioSource.get();
   if (GameFlags::SPEED_UP) {
     // A bought speed-up is heard at once.
     if (music->pitch() < kBusyPitch) music->setPitch(kBusyPitch);
@@ -142,26 +143,24 @@ float AudioSourceManager::followConstruction() {
   return kRestPitch;
 }
 
-void AudioSourceManager::forget(const GameObject* object) {
-  // No lock and no creation: this may run while the process shuts down.
-  AudioSourceManager* manager = mInstance;
-  if (!manager) return;
-  if (manager->mBackgroundMusicAudioSource && manager->mBackgroundMusicAudioSource->gameObject() == object)
-    manager->mBackgroundMusicAudioSource = nullptr;
-  std::erase_if(manager->mAudioSource,
-                [object](const AudioSource* source) { return source->gameObject() == object; });
+AudioSource* AudioSourceManager::backgroundMusicAudioSource() const { return mBackgroundMusicAudioSource.get(); }
+
+size_t AudioSourceManager::soundSourceCount() const {
+  return static_cast<size_t>(std::count_if(mAudioSource.begin(), mAudioSource.end(),
+                                           [](const Handle<AudioSource>& source) { return source.get() != nullptr; }));
 }
 
 nlohmann::json AudioSourceManager::dumpState() const {
   nlohmann::json sounds = nlohmann::json::array();
-  for (const AudioSource* source : mAudioSource)
-    sounds.push_back({{"name", source->gameObject()->name()}, {"playing", source->isPlaying()}});
+  for (const auto& handle : mAudioSource)
+    if (const AudioSource* source = handle.get())
+      sounds.push_back({{"name", source->gameObject()->name()}, {"playing", source->isPlaying()}});
   nlohmann::json state{{"mBackgroundMusicMute", mBackgroundMusicMute},
                        {"mSoundMute", mSoundMute},
                        {"mSoundVolume", mSoundVolume},
                        {"mAudioSource", sounds},
                        {"music", nullptr}};
-  if (const AudioSource* music = mBackgroundMusicAudioSource) {
+  if (const AudioSource* music = mBackgroundMusicAudioSource.get()) {
     state["music"] = {{"clip", music->clip() ? music->clip()->path : ""},
                       {"playing", music->isPlaying()},
                       {"pitch", music->pitch()},

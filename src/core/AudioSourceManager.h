@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Assets.h"
+#include "engine/Handle.h"
 
 class AudioSource;
 class GameObject;
@@ -18,6 +19,8 @@ class GameObject;
 class AudioSourceManager {
  public:
   static AudioSourceManager* getInstance();
+  // Drops the instance; the next getInstance() makes a fresh one (process-wide reset).
+  static void resetInstance();
 
   // Clip key → packaged resource path.
   static const std::map<std::string, std::string> mAudioClipPath;
@@ -38,16 +41,13 @@ class AudioSourceManager {
   // Once per frame, also while loading: clean-up, music restart and the music's pitch.
   void update();
 
-  AudioSource* backgroundMusicAudioSource() const { return mBackgroundMusicAudioSource; }
-  size_t soundSourceCount() const { return mAudioSource.size(); }
+  AudioSource* backgroundMusicAudioSource() const;
+  size_t soundSourceCount() const;
   float soundVolume() const { return mSoundVolume; }
   nlohmann::json dumpState() const;
 
  private:
-  // One of the manager's sound objects left the scene; safe during shutdown.
-  static void forget(const GameObject* object);
   AudioSourceManager() = default;
-  static GameObject* createSoundObject(const std::string& name);
   // Volumes and the pitch the music heads for this frame.
   float followConstruction();
 
@@ -55,8 +55,9 @@ class AudioSourceManager {
   static inline AudioSourceManager* mInstance = nullptr;
 
   std::map<std::string, std::shared_ptr<const AudioClip>> mAudioClips;
-  AudioSource* mBackgroundMusicAudioSource = nullptr;
-  std::deque<AudioSource*> mAudioSource;
+  // A sound object that leaves the scene some other way (a scene cleared, say) reads null here.
+  Handle<AudioSource> mBackgroundMusicAudioSource;
+  std::deque<Handle<AudioSource>> mAudioSource;
   bool mBackgroundMusicMute = false;
   bool mSoundMute = false;
   float mBackgroundMusicVolume = 1.0f;

@@ -27,6 +27,7 @@
 #include "screens/MainMenu.h"
 #include "screens/ScreenTable.h"
 #include "world/Build.h"
+#include "world/Region.h"
 #include "world/ShowSelected.h"
 #include "world/Train.h"
 

@@ -13,6 +13,7 @@
 #include "core/Config.h"
 #include "core/GameFlags.h"
 #include "engine/Component.h"
+#include "engine/Handle.h"
 
 class Build;
 class GameObject;
@@ -113,14 +114,14 @@ class Game : public ComponentOf<Game>, public GameFlags {
 
   nlohmann::json dumpState() const;
 
-  GameObject* mCameraTargetTransform = nullptr;
+  Handle<GameObject> mCameraTargetTransform;
   glm::vec3 mCameraTargetMovePosition{0.0f};
-  GameObject* mRegionTransform = nullptr;
-  GameObject* mNewRegionTransform = nullptr;
-  GameObject* mTrainTransform = nullptr;
-  Region* mNewRegionScript = nullptr;
-  Build* mBuildScript = nullptr;
-  GameObject* mLoadingTransform = nullptr;
+  Handle<GameObject> mRegionTransform;
+  Handle<GameObject> mNewRegionTransform;
+  Handle<GameObject> mTrainTransform;
+  Handle<Region> mNewRegionScript;
+  Handle<Build> mBuildScript;
+  Handle<GameObject> mLoadingTransform;
   int32_t mSceneIndex = 0;
   std::deque<std::string> mRegionList;
   std::deque<std::string> mBuildList;
@@ -143,9 +144,9 @@ class Game : public ComponentOf<Game>, public GameFlags {
   // Resource id → units, in insertion order (the offline dialog grants them in that order).
   std::vector<std::pair<int32_t, int32_t>> mOfflineResources;
   float mSpeedUpTimer = 0.0f;
-  GameObject* mCanvas = nullptr;
+  Handle<GameObject> mCanvas;
   float mTouctTimer = 0.0f;
-  ShowFPS* mFPS = nullptr;
+  Handle<ShowFPS> mFPS;
   float mFPSTimer = 0.0f;
   float mMainUpgradeTimer = 0.0f;
 
@@ -197,5 +198,5 @@ class Game : public ComponentOf<Game>, public GameFlags {
   float mLoadingFill = 0.0f;
   // A save came while the loading screen was up; it is written when the screen closes.
   bool mSaveAfterLoading = false;
-  Image* mLoadingFillImage = nullptr;
+  Handle<Image> mLoadingFillImage;
 };

@@ -19,4 +19,7 @@ struct GameFlags {
   static inline float STANDARD_DROP_SPEED = 10.0f;
   static inline float DROP_SPEED = 10.0f;
   static inline float CAMERA_DECELERATION_RANGE = 5.0f;
+
+  // Every flag back to its value above, as a fresh process has it.
+  static void reset();
 };

@@ -21,19 +21,31 @@ struct Font::Face {
   stbtt_fontinfo info{};
 };
 
-Font& Font::get(Style style) {
+namespace {
+Font& face(int index) {
   static Font fonts[2];
-  static bool tried[2] = {false, false};
+  return fonts[index];
+}
+bool gTried[2] = {false, false};
+}  // namespace
+
+Font& Font::get(Style style) {
   const int index = style == Style::Bold ? 1 : 0;
-  if (!tried[index]) {
-    tried[index] = true;
+  Font& font = face(index);
+  if (!gTried[index]) {
+    gTried[index] = true;
     const char* path = index == 1 ? "Fonts/DejaVuSans-Bold.ttf" : "Fonts/DejaVuSans.ttf";
     if (auto data = Resources::loadText(path))
-      fonts[index].load(std::move(*data), path);
+      font.load(std::move(*data), path);
     else
       Log::write("Font: cannot read ", Resources::root(), "/", path, "; text in this font is not drawn");
   }
-  return fonts[index];
+  return font;
+}
+
+void Font::retryMissing() {
+  for (int index = 0; index < 2; ++index)
+    if (!face(index).loaded()) gTried[index] = false;
 }
 
 Font::Font() = default;

@@ -24,6 +24,8 @@ class Font {
   // DejaVu Sans from "Fonts/DejaVuSans.ttf" / "Fonts/DejaVuSans-Bold.ttf", loaded on first use. When the
   // file is missing the font has fallback metrics and draws nothing (logged once).
   static Font& get(Style style);
+  // A font whose file was missing is looked for again on its next use (the asset root may have changed).
+  static void retryMissing();
 
   Font();
   ~Font();

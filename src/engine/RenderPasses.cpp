@@ -3,14 +3,14 @@
 #include <map>
 
 namespace {
-std::multimap<int, RenderPasses::Pass>& passes() {
-  static std::multimap<int, RenderPasses::Pass> table;
+std::map<int, RenderPasses::Pass>& passes() {
+  static std::map<int, RenderPasses::Pass> table;
   return table;
 }
 }  // namespace
 
 namespace RenderPasses {
-void add(int order, Pass pass) { passes().emplace(order, std::move(pass)); }
+void add(int order, Pass pass) { passes()[order] = std::move(pass); }
 
 void runAll(int width, int height) {
   for (auto& [order, pass] : passes()) pass(width, height);

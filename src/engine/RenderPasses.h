@@ -8,6 +8,7 @@ constexpr int kWorld = 0;
 constexpr int kInterface = 100;
 constexpr int kDebug = 200;
 using Pass = std::function<void(int width, int height)>;
+// One pass per order: adding again replaces it, so installing a module twice draws it once.
 void add(int order, Pass pass);
 // Runs every pass in order for a drawing surface of the given pixel size.
 void runAll(int width, int height);

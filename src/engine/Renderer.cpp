@@ -182,14 +182,11 @@ Renderer::Renderer() {
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 
   gActive = this;
-  static bool passAdded = false;
-  if (!passAdded) {
-    RenderPasses::add(RenderPasses::kWorld, [](int width, int height) {
-      if (Renderer* renderer = Renderer::active(); renderer && renderer->ready())
-        renderer->renderScene(Scene::current(), width, height);
-    });
-    passAdded = true;
-  }
+  // Added again by every renderer: the passes may have been cleared since the last one.
+  RenderPasses::add(RenderPasses::kWorld, [](int width, int height) {
+    if (Renderer* renderer = Renderer::active(); renderer && renderer->ready())
+      renderer->renderScene(Scene::current(), width, height);
+  });
 }
 
 Renderer::~Renderer() {

@@ -63,7 +63,7 @@ class MainMenu : public ScreenControllerOf<MainMenu> {
   int32_t mQuickUpgradeBuildId = 1;
   bool mShowBuildBonusRate = false;
   glm::vec3 mBuildBonusRatePosition{0.0f};
-  Animator* mAnimator = nullptr;
+  Handle<Animator> mAnimator;
   glm::vec3 mGoldUpMovePoint{0.0f};
   bool mUpgradeButtonInteractable = false;
   std::array<bool, kBuildListSlots> mBuildListInteractable{};

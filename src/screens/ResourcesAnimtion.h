@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Handle.h"
 
 class Animator;
 
@@ -27,7 +28,7 @@ class ResourcesAnimtion : public ComponentOf<ResourcesAnimtion> {
   bool mInit = false;
   int32_t mId = 0;
   glm::vec3 mEndPosition{0.0f};
-  Animator* mAnimator = nullptr;
+  Handle<Animator> mAnimator;
   bool mAnimtionFinish = false;
   bool mMoveFinish = false;
 };

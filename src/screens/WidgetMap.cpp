@@ -4,7 +4,6 @@
 
 #include "core/ResourcesTools.h"
 #include "core/Util.h"
-#include "engine/DestroyWatch.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
@@ -15,9 +14,6 @@
 void WidgetMap::reset(GameObject* root) {
   mNodes.clear();
   mNodes["Self"] = root;
-  root->addComponent<DestroyWatch>([this, root] {
-    if (node("Self") == root) mNodes.clear();
-  });
 }
 
 GameObject* WidgetMap::bind(const std::string& key, GameObject* parent, std::string_view path, std::string_view owner) {
@@ -32,7 +28,7 @@ GameObject* WidgetMap::bind(const std::string& key, GameObject* parent, std::str
 
 GameObject* WidgetMap::node(const std::string& key) const {
   const auto found = mNodes.find(key);
-  return found == mNodes.end() ? nullptr : found->second;
+  return found == mNodes.end() ? nullptr : found->second.get();
 }
 
 Text* WidgetMap::text(const std::string& key) const {
@@ -84,7 +80,9 @@ std::string spriteName(const Sprite& sprite) {
 
 nlohmann::json WidgetMap::dump() const {
   nlohmann::json widgets = nlohmann::json::object();
-  for (const auto& [key, widget] : mNodes) {
+  for (const auto& [key, handle] : mNodes) {
+    const GameObject* widget = handle.get();
+    if (!widget) continue;
     nlohmann::json entry{{"active", widget->activeSelf()}};
     if (const Text* label = widget->getComponent<Text>()) entry["text"] = label->text();
     if (const Image* picture = widget->getComponent<Image>())

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/Assets.h"
+#include "engine/Handle.h"
 
 class Button;
 class GameObject;
@@ -14,8 +15,8 @@ class Image;
 class Text;
 
 // A screen's widget map: widget key → scene node. Operations on a key that was never bound do nothing, so a
-// template lacking a node costs its widget, not the screen. The map forgets everything when its root is
-// destroyed.
+// template lacking a node costs its widget, not the screen. A node that leaves the scene (with its root, say)
+// reads as never bound.
 class WidgetMap {
  public:
   // Starts a new map whose "Self" is `root`.
@@ -25,7 +26,7 @@ class WidgetMap {
   GameObject* bind(const std::string& key, GameObject* parent, std::string_view path, std::string_view owner);
   void bindNode(const std::string& key, GameObject* node) { mNodes[key] = node; }
 
-  bool has(const std::string& key) const { return mNodes.count(key) > 0; }
+  bool has(const std::string& key) const { return node(key) != nullptr; }
   GameObject* node(const std::string& key) const;
   Text* text(const std::string& key) const;
   Image* image(const std::string& key) const;
@@ -42,5 +43,5 @@ class WidgetMap {
   nlohmann::json dump() const;
 
  private:
-  std::map<std::string, GameObject*> mNodes;
+  std::map<std::string, Handle<GameObject>> mNodes;
 };

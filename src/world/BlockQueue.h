@@ -3,10 +3,13 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/Handle.h"
+
 class GameObject;
 
 // What every site queue shares: the blocks it worked out, handed out one by one in that order. Once at the
-// end, `next()` gives nothing and `nextPosition()` the zero vector.
+// end, `next()` gives nothing and `nextPosition()` the zero vector. A block that left the scene meanwhile
+// (its region destroyed under the site, say) is passed over.
 class BlockQueue {
  public:
   GameObject* next();
@@ -16,5 +19,5 @@ class BlockQueue {
 
  protected:
   int mIndex = 0;
-  std::vector<GameObject*> mTransformList;
+  std::vector<Handle<GameObject>> mTransformList;
 };

@@ -4,6 +4,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/Component.h"
+#include "engine/Handle.h"
 #include "world/GroundFillQueue.h"
 #include "world/ObstacleClearQueue.h"
 
@@ -63,8 +64,8 @@ class Build : public ComponentOf<Build> {
   float mOtherTimer = 0.0f;
   glm::vec3 mBuildPosition{0.0f};
   glm::vec3 mTrainPosition{0.0f};
-  GameObject* mTrainTransform = nullptr;
-  GameObject* mCameraTargetTransform = nullptr;
+  Handle<GameObject> mTrainTransform;
+  Handle<GameObject> mCameraTargetTransform;
   glm::vec3 mStartPoint{0.0f};
   bool mRun = false;
   bool mClearObstacleFinish = false;

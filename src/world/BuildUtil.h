@@ -7,6 +7,8 @@
 class BuildUtil {
  public:
   static BuildUtil& getInstance();
+  // Back to the values below (process-wide reset).
+  void reset() { *this = BuildUtil(); }
 
   // Seconds per tick: 0.1 while touching, else 0.2.
   float getDropInterval(std::string_view type, bool touch, bool speedUp) const;

@@ -51,7 +51,7 @@ void CameraFlow::start() {
   const glm::vec3 angles = gameObject()->eulerAngles();
   mEulerAnglesX = angles.y;
   mEulerAnglesY = angles.x;
-  mStatus = -1;
+  mStatus = kNoStatus;
   // A near plane behind the eye only makes sense for an orthographic view.
   if (Camera* camera = Camera::main(); camera && camera->orthographic) camera->nearClipPlane = -5.0f;
   flush();
@@ -123,6 +123,11 @@ void CameraFlow::lateUpdate() {
       break;
   }
   setCameraPosition(look);
+}
+
+void CameraFlow::resetShared() {
+  mStatus = kNoStatus;
+  mStationDistance = 0;
 }
 
 void CameraFlow::setCameraPosition(const glm::vec3& targetPosition) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Handle.h"
 
 class GameObject;
 
@@ -25,13 +26,15 @@ class CameraFlow : public ComponentOf<CameraFlow> {
   static int getStatus() { return mStatus; }
   // The main screen's camera button: 1 → 2 → … → 5 → 1; nothing while at -1 or 0.
   static void switchStatus();
+  // The view mode and station distance that all cameras share, back to their start values.
+  static void resetShared();
 
   void setCameraPosition(const glm::vec3& targetPosition);
   // One frame of drag.
   void flush();
   static float clampAngle(float angle, float min, float max);
 
-  GameObject* mTarget = nullptr;
+  Handle<GameObject> mTarget;
   float mDistance = 20.0f;
   float mEulerAnglesX = 0.0f;  // yaw
   float mEulerAnglesY = 0.0f;  // pitch
@@ -41,7 +44,8 @@ class CameraFlow : public ComponentOf<CameraFlow> {
   int mMaxLimitY = 40;
   int mMinLimitY = 40;
   float mSpeedY = 10.0f;
-  static inline int mStatus = -1;
+  static constexpr int kNoStatus = -1;
+  static inline int mStatus = kNoStatus;
   glm::vec3 mMousePosition{0.0f};
   static inline int mStationDistance = 0;
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Handle.h"
 
 class GameObject;
 
@@ -21,7 +22,7 @@ class Drone : public ComponentOf<Drone> {
   void start() override;
   void update() override;
 
-  GameObject* mTarget = nullptr;
+  Handle<GameObject> mTarget;
   glm::vec3 mInitPosition{0.0f};
   glm::vec3 mTargetPosition{0.0f};
   std::mt19937 mRandom;

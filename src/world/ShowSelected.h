@@ -3,6 +3,8 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/Handle.h"
+
 class GameObject;
 
 // Outlines an area of cells on the terrain for a few seconds: one "Selected" marker per cell, with the
@@ -25,7 +27,7 @@ class ShowSelected {
   // Forgets the outlines (their objects belong to the scene); tests use it between cases.
   void reset() { mSelectedList.clear(); }
 
-  std::vector<GameObject*> mSelectedList;
+  std::vector<Handle<GameObject>> mSelectedList;
 
  private:
   ShowSelected() = default;

@@ -32,6 +32,8 @@ Train& Train::getInstance() {
   return instance;
 }
 
+void Train::reset() { *this = Train(); }
+
 void Train::setTransform(GameObject* transform) {
   if (transform != mTransform) {
     mLocomotive = nullptr;

@@ -4,6 +4,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
+#include "engine/Handle.h"
+
 class GameObject;
 
 // The player's train: a locomotive and a growing row of cabins, children of the scene's train root.
@@ -12,6 +14,8 @@ class GameObject;
 class Train {
  public:
   static Train& getInstance();
+  // Back to a fresh train with no root (process-wide reset).
+  void reset();
 
   // The root object; a different root starts a fresh train.
   void setTransform(GameObject* transform);
@@ -23,9 +27,9 @@ class Train {
 
   nlohmann::json dumpState() const;
 
-  GameObject* mTransform = nullptr;
-  GameObject* mLocomotive = nullptr;
-  std::vector<GameObject*> mCabinList;
+  Handle<GameObject> mTransform;
+  Handle<GameObject> mLocomotive;
+  std::vector<Handle<GameObject>> mCabinList;
   std::deque<int> mQueue;
   bool mMove = false;
   bool mInit = false;

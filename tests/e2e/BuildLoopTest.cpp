@@ -30,7 +30,7 @@ std::string regionName(const Config::SceneData& scene) {
 // The packaged design data, read as the game reads it, for the expected names and amounts.
 class BuildLoopTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  void SetUp() override {
     Resources::setRoot(TRACKFALL_ASSET_DIR);
     ASSERT_TRUE(Config::getInstance().load()) << Config::getInstance().loadError();
   }

@@ -40,6 +40,7 @@ class RenderWindowTest : public ::testing::Test {
 
   void SetUp() override {
     if (!backend()) GTEST_SKIP() << "no window: set SDL_VIDEODRIVER=offscreen or DISPLAY";
+    Screen::setSize(kWidth, kHeight);
     Scene::setCurrent(&mScene);
   }
   void TearDown() override {

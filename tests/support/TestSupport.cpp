@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <random>
 #include <sstream>
 
+#include "ResetBetweenTests.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/LocalClock.h"
@@ -26,6 +29,16 @@ const bool kQuietDevices = [] {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("ALSOFT_DRIVERS", "null", 0);
+  return true;
+}();
+
+// Resets before each case, and after the last so that static destruction meets a clean process.
+class ResetListener : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { TestSupport::resetProcessState(); }
+  void OnTestProgramEnd(const ::testing::UnitTest&) override { TestSupport::resetProcessState(); }
+};
+const bool kResetInstalled = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ResetListener);
   return true;
 }();
 }  // namespace

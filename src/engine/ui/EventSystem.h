@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/Handle.h"
+
 class Button;
 class Canvas;
 class GameObject;
@@ -45,10 +47,10 @@ class EventSystem {
   void beginPress(const glm::vec2& position);
   void endPress(const glm::vec2& position);
 
-  // The graphic the current press landed on, while it lasts.
-  Graphic* mPressGraphic = nullptr;
-  Button* mPressButton = nullptr;
-  ScrollRect* mDragTarget = nullptr;
+  // The graphic the current press landed on, while it lasts; a widget destroyed mid-press reads null.
+  Handle<Graphic> mPressGraphic;
+  Handle<Button> mPressButton;
+  Handle<ScrollRect> mDragTarget;
   bool mDragging = false;
   glm::vec2 mPressPosition{0.0f};
   glm::vec2 mLastPosition{0.0f};

@@ -1,0 +1,36 @@
+#include "core/ProcessState.h"
+
+#include "core/AudioSourceManager.h"
+#include "core/Config.h"
+#include "core/Game.h"
+#include "core/GameFlags.h"
+#include "core/Language.h"
+#include "core/Player.h"
+#include "core/ResourcesTools.h"
+#include "engine/EngineState.h"
+#include "world/BuildUtil.h"
+#include "world/CameraFlow.h"
+#include "world/ShowSelected.h"
+#include "world/Train.h"
+
+namespace ProcessState {
+void reset() {
+  // The scene goes first: its objects' onDestroy may still call the singletons below.
+  EngineState::reset();
+  GameFlags::reset();
+  Game::onButtonClick = nullptr;
+  Game::increaseBuildCount = nullptr;
+  Game::decreaseSkipBuildCount = nullptr;
+  Game::onBlockBuildFinish = nullptr;
+  Game::setGoldPopupView(nullptr);
+  Config::getInstance().reset();
+  Language::getInstance().reset();
+  Player::getInstance().reset();
+  ResourcesTools::clearCache();
+  AudioSourceManager::resetInstance();
+  Train::getInstance().reset();
+  BuildUtil::getInstance().reset();
+  ShowSelected::getInstance().reset();
+  CameraFlow::resetShared();
+}
+}  // namespace ProcessState

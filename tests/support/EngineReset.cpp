@@ -1,0 +1,4 @@
+#include "ResetBetweenTests.h"
+#include "engine/EngineState.h"
+
+void TestSupport::resetProcessState() { EngineState::reset(); }

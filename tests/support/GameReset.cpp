@@ -1,0 +1,4 @@
+#include "ResetBetweenTests.h"
+#include "core/ProcessState.h"
+
+void TestSupport::resetProcessState() { ProcessState::reset(); }
