@@ -8,6 +8,9 @@
 #include "core/Player.h"
 #include "core/ResourcesTools.h"
 #include "engine/EngineState.h"
+#include "screens/ScreenController.h"
+#include "screens/ScreenTable.h"
+#include "world/WorldEvents.h"
 #include "world/BuildUtil.h"
 #include "world/CameraFlow.h"
 #include "world/ShowSelected.h"
@@ -28,6 +31,9 @@ void reset() {
   Player::getInstance().reset();
   ResourcesTools::clearCache();
   AudioSourceManager::resetInstance();
+  ScreenController::resetAll();
+  ScreenTable::use(nullptr);
+  WorldEvents::setListener(nullptr);
   Train::getInstance().reset();
   BuildUtil::getInstance().reset();
   ShowSelected::getInstance().reset();

@@ -1,6 +1,7 @@
 #include "screens/ScreenController.h"
 
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "core/Game.h"
 #include "engine/Dump.h"
@@ -48,6 +49,21 @@ void ScreenController::accept() const {
 }
 
 void ScreenController::refuse() { playSound(kRefuseSound); }
+
+namespace {
+std::vector<void (*)()>& resets() {
+  static std::vector<void (*)()> made;
+  return made;
+}
+}  // namespace
+
+void ScreenController::addReset(void (*reset)()) { resets().push_back(reset); }
+
+void ScreenController::resetAll() {
+  std::vector<void (*)()> made;
+  made.swap(resets());
+  for (auto reset : made) reset();
+}
 
 void ScreenController::send(const std::string& name, int32_t index) const {
   if (Game::onButtonClick) Game::onButtonClick(mMenuName, name, index);

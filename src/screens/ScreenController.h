@@ -43,6 +43,9 @@ class ScreenController {
   // A button that is not usable, or a press nobody handles: the refuse sound, nothing is sent.
   static void refuse();
 
+  // Drops every screen made so far; each one's next getInstance() makes it afresh (process-wide reset).
+  static void resetAll();
+
   const WidgetMap& widgets() const { return mTransformDictionary; }
   // Every bound widget by key ({"active", "text" / "sprite"}); screens add their own state.
   virtual nlohmann::json dumpState() const;
@@ -63,6 +66,8 @@ class ScreenController {
   void press(const std::string& name, int32_t index) const;
 
   void setAcceptSound(std::string sound) { mAcceptSound = std::move(sound); }
+  // A screen singleton that was just made leaves how to drop it for resetAll().
+  static void addReset(void (*reset)());
 
   WidgetMap mTransformDictionary;
 
@@ -80,7 +85,10 @@ class ScreenControllerOf : public ScreenController {
  public:
   static Derived* getInstance() {
     std::lock_guard<std::mutex> lock(mLocker);
-    if (!mInstance) mInstance = new Derived();
+    if (!mInstance) {
+      mInstance = new Derived();
+      addReset(&resetInstance);
+    }
     return mInstance;
   }
 
@@ -88,6 +96,12 @@ class ScreenControllerOf : public ScreenController {
   using ScreenController::ScreenController;
 
  private:
+  static void resetInstance() {
+    std::lock_guard<std::mutex> lock(mLocker);
+    delete mInstance;
+    mInstance = nullptr;
+  }
+
   static inline std::mutex mLocker;
   static inline Derived* mInstance = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "screens/MainMenu.h"
+#include "world/Build.h"
 #include "world/CameraFlow.h"
 
 // The central component in a small world: the packaged design data, and generated templates for every

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -69,6 +70,10 @@ class WorldBuildTest : public ::testing::Test {
     for (const auto& block : region->find("Ground")->children())
       released += block->getComponent<DropScript>() && block->activeSelf();
     return released;
+  }
+  bool framesUntil(const std::function<bool()>& done, float seconds = 0.2f, int limit = 5000) {
+    for (int frame = 0; frame < limit && !done(); ++frame) world.frames(1, seconds);
+    return done();
   }
   // Frames until the site's status reaches `status`; -1 when it does not within the limit.
   int framesUntilStatus(Build& build, int status, float seconds, int limit = 5000) {
@@ -180,6 +185,27 @@ TEST_F(WorldBuildTest, SiteWaitsForTheCameraThenRunsItsFrontsCoupledToTheEnd) {
   EXPECT_FALSE(build->mRun);
   EXPECT_EQ(build->buildPosition(), train->position());
   EXPECT_NEAR(train->position().x, 13.5f, 1e-4f);
+}
+
+TEST_F(WorldBuildTest, ASiteWhoseRegionGoesFromUnderItPassesOverTheGoneBlocks) {
+  Build* build = standardSite();
+  world.frames(1, 0.2f);
+  ASSERT_EQ(build->getStatus(), Build::kClearing);
+  ASSERT_TRUE(framesUntil([&] { return events.goldTagged("clearObstacleItem") == 1; }));
+  // The region leaves, at the end of this frame, with its remaining obstacles and holes; the site's queues
+  // still name them.
+  world.scene().destroy(region);
+  region = nullptr;
+  world.frames(1, 0.2f);
+  const int cleared = events.goldTagged("clearObstacleItem");
+  ASSERT_LT(cleared, 4);
+  const int counted = events.counted;
+  const int tracksLeft = 8 - shownTracks(*build);
+  ASSERT_GT(framesUntilStatus(*build, Build::kStation, 0.2f), 0);
+  // Only the site's own track blocks are left to count.
+  EXPECT_EQ(events.goldTagged("clearObstacleItem"), cleared);
+  EXPECT_EQ(events.counted, counted + tracksLeft);
+  EXPECT_EQ(shownTracks(*build), 8);
 }
 
 TEST_F(WorldBuildTest, ObstaclesAreClearedBeforeTheFillThatLiesPastThem) {
