@@ -1,5 +1,8 @@
 #include "core/ProcessState.h"
 
+#include "bridges/ads/VantorAds.h"
+#include "bridges/ads/VantorAdsBridge.h"
+#include "bridges/ads/VantorAdsQueue.h"
 #include "core/AudioSourceManager.h"
 #include "core/Config.h"
 #include "core/Game.h"
@@ -8,6 +11,7 @@
 #include "core/Player.h"
 #include "core/ResourcesTools.h"
 #include "engine/EngineState.h"
+#include "offers/AdManager.h"
 #include "screens/ScreenController.h"
 #include "screens/ScreenTable.h"
 #include "world/WorldEvents.h"
@@ -34,6 +38,12 @@ void reset() {
   ScreenController::resetAll();
   ScreenTable::use(nullptr);
   WorldEvents::setListener(nullptr);
+  AdManager::getInstance()->reset();
+  VantorAds::onRewarded = nullptr;
+  VantorAds::onClosed = nullptr;
+  VantorAds::onSdkInitialized = nullptr;
+  VantorAdsSDK::VantorAdsQueue::getInstance().clear();
+  VantorAdsSDK::VantorAdsBridge::setInstance(nullptr);
   Train::getInstance().reset();
   BuildUtil::getInstance().reset();
   ShowSelected::getInstance().reset();
