@@ -1,7 +1,9 @@
 """Resource icons: 0 is gold, 1 to 10 the raw materials the buildings produce."""
 import math
+import sys
 
 import asset_catalogue
+import design_data
 
 from . import motifs
 from .canvas import Canvas, rotated
@@ -262,8 +264,23 @@ def crystal():
 
 
 # Resource id order: gold first, then what building kinds 1..10 produce.
-PAINTERS = [gold, wood, stone, coal, iron_ore, bricks, steel_beams, copper, glass, gears, crystal]
+# The picture of each resource, by the name the game shows for it; resource 0 is gold.
+PAINTERS_BY_NAME = {"Timber": wood, "Stone": stone, "Bricks": bricks, "Coal": coal, "Iron": iron_ore,
+                    "Steel": steel_beams, "Glass": glass, "Copper": copper, "Engines": gears,
+                    "Crystal": crystal}
+
+
+def painters():
+    """Resource id → painter, following the design data, so a reordered or renamed resource cannot show
+    another's picture; a resource whose name has no picture stops the build."""
+    out = {0: gold}
+    for resource_id, name in design_data.resource_names().items():
+        if name not in PAINTERS_BY_NAME:
+            sys.exit("gen_sprites: no picture for resource %d %r (add it to PAINTERS_BY_NAME)"
+                     % (resource_id, name))
+        out[resource_id] = PAINTERS_BY_NAME[name]
+    return out
 
 
 def sprites():
-    return [(asset_catalogue.path("sprites", "Resources%d" % i), p) for i, p in enumerate(PAINTERS)]
+    return [(asset_catalogue.path("sprites", "Resources%d" % i), p) for i, p in sorted(painters().items())]
