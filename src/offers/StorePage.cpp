@@ -1,12 +1,10 @@
 #include "offers/StorePage.h"
 
-#include "core/AudioSourceManager.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 
 namespace StorePage {
-// Until the engine offers a browser the press is refused, audibly.
 void open(const std::string& address) {
-  Log::write("StorePage: no browser to open ", address);
-  AudioSourceManager::getInstance()->playSound("ui_button3");
+  if (!Engine::instance().platform().openURL(address)) Log::write("StorePage: could not open ", address);
 }
 }  // namespace StorePage

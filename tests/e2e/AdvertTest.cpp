@@ -99,10 +99,25 @@ TEST(AdvertTest, AnUpdateRequiredKeepsTheDialogUpForTheRestOfTheRun) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   ASSERT_EQ(run.dumps.size(), 2u);
   EXPECT_EQ(countLines(run, "AdManager onSdkInitialized checkUpdate:True"), 1u) << run.output;
+  // Its one button goes to the store page.
+  EXPECT_EQ(countLines(run, "Platform: openURL https://store.example.com/apps/trackfall (headless: recorded, not opened)"), 1u)
+      << run.output;
   for (const auto& dump : run.dumps) {
     EXPECT_TRUE(dump["AdManager"]["isShowDialog"].get<bool>());
     EXPECT_EQ(dump["AdManager"]["layers"], (nlohmann::json{{"Other", false}, {"Effect", false}, {"Drone", false}}));
   }
+}
+
+TEST(AdvertTest, OnlyAResumeOfTheStartedSdkLetsItRepair) {
+  TestSupport::TempDir data;
+  const auto run = TestSupport::runGame("frames 2\napp pause\napp resume\nseconds 3\napp pause\nframes 2\ndump\n"
+                                        "app resume\nframes 2\ndump\nquit\n",
+                                        kArgs, data.path().string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_EQ(run.dumps.size(), 2u);
+  EXPECT_EQ(run.dumps[0]["VantorAds"]["fixUnexpectedShutdownCount"], 0);
+  EXPECT_EQ(run.dumps[1]["VantorAds"]["fixUnexpectedShutdownCount"], 1);
+  EXPECT_EQ(countLines(run, "VantorAdsSDK fixUnexpectedShutdown"), 1u);
 }
 
 // The application key goes to the SDK and nowhere else: not the output, the log, the save or any other file.

@@ -12,7 +12,7 @@ class VantorAdsScript : public ComponentOf<VantorAdsScript> {
   void start() override;
   void update() override;
   // Pause (true) or resume (false) of the app.
-  void onApplicationPause(bool paused);
+  void onApplicationPause(bool paused) override;
 
   float timer = 0.0f;
 };
