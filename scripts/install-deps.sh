@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3 python3-numpy python3-pil fonts-dejavu-core
   dpkg-dev desktop-file-utils appstream
+  openjdk-17-jdk-headless
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+#include <jni.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bridges/ads/VantorAds.h"
+#include "bridges/ads/VantorAdsQueue.h"
+#include "bridges/ads/android/VantorAdsAndroid.h"
+
+using VantorAdsSDK::VantorAdsAndroid;
+using VantorAdsSDK::VantorAdsQueue;
+
+namespace {
+// One JVM for the process (a process can start only one), with the stand-in SDK on its class path.
+JavaVM* jvm() {
+  static JavaVM* vm = [] {
+    static std::string classPath = std::string("-Djava.class.path=") + TRACKFALL_JNI_CLASSES;
+    JavaVMOption options[] = {{classPath.data(), nullptr}, {const_cast<char*>("-Xrs"), nullptr}};
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = 2;
+    args.options = options;
+    JavaVM* created = nullptr;
+    JNIEnv* env = nullptr;
+    if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK) return static_cast<JavaVM*>(nullptr);
+    return created;
+  }();
+  return vm;
+}
+
+JNIEnv* env() {
+  void* found = nullptr;
+  jvm()->GetEnv(&found, JNI_VERSION_1_8);
+  return static_cast<JNIEnv*>(found);
+}
+
+jclass sdkClass() { return env()->FindClass("com/vnt/ads/VantorAds"); }
+
+// What the stand-in SDK wrote down since the last call, and forgets it.
+std::vector<std::string> takeCalls() {
+  JNIEnv* e = env();
+  jclass sdk = sdkClass();
+  jobject list = e->GetStaticObjectField(sdk, e->GetStaticFieldID(sdk, "calls", "Ljava/util/List;"));
+  jclass listClass = e->FindClass("java/util/List");
+  const jint size = e->CallIntMethod(list, e->GetMethodID(listClass, "size", "()I"));
+  std::vector<std::string> calls;
+  for (jint i = 0; i < size; ++i) {
+    auto item = static_cast<jstring>(e->CallObjectMethod(list, e->GetMethodID(listClass, "get", "(I)Ljava/lang/Object;"), i));
+    const char* chars = e->GetStringUTFChars(item, nullptr);
+    calls.emplace_back(chars);
+    e->ReleaseStringUTFChars(item, chars);
+  }
+  e->CallVoidMethod(list, e->GetMethodID(listClass, "clear", "()V"));
+  return calls;
+}
+
+void setTrueAnswers(const char* names) {
+  JNIEnv* e = env();
+  jclass sdk = sdkClass();
+  e->SetStaticObjectField(sdk, e->GetStaticFieldID(sdk, "trueAnswers", "Ljava/lang/String;"), e->NewStringUTF(names));
+}
+
+template <class Work>
+std::vector<std::string> logOf(Work&& work) {
+  testing::internal::CaptureStdout();
+  work();
+  std::istringstream out(testing::internal::GetCapturedStdout());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(out, line);) lines.push_back(line);
+  return lines;
+}
+
+class JniAdsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(jvm(), nullptr) << "no JVM";
+    JNIEnv* e = env();
+    jclass activityClass = e->FindClass("com/trackfall/test/TestActivity");
+    ASSERT_NE(activityClass, nullptr);
+    activity = e->NewObject(activityClass, e->GetMethodID(activityClass, "<init>", "()V"));
+    lines = logOf([&] { bridge = std::make_unique<VantorAdsAndroid>(jvm(), activity); });
+    takeCalls();
+    setTrueAnswers("");
+    VantorAdsQueue::getInstance().clear();
+  }
+  void TearDown() override {
+    bridge.reset();
+    VantorAds::onRewarded = nullptr;
+    VantorAds::onClosed = nullptr;
+    VantorAds::onSdkInitialized = nullptr;
+    VantorAdsQueue::getInstance().clear();
+  }
+
+  jobject activity = nullptr;
+  std::unique_ptr<VantorAdsAndroid> bridge;
+  std::vector<std::string> lines;
+};
+
+TEST_F(JniAdsTest, JniTheBridgeFindsTheSdkAndLogsItsVersion) {
+  EXPECT_NE(bridge->vantorAdsInstance, nullptr);
+  EXPECT_EQ(lines, std::vector<std::string>{"VantorAdsSDK Android VantorAdsAndroid Version:stand-in 1.0"});
+}
+
+TEST_F(JniAdsTest, JniEveryCallReachesJavaWithItsArgumentsAndResultKind) {
+  setTrueAnswers("isInitialized,checkUpdate,isInterstitialReady");
+  VantorAdsAndroid& b = *bridge;
+  const std::vector<std::string> answers{
+      b.getCustomParameter1(), b.getCustomParameter2(), b.getCustomParameter3(), b.getCustomParameter4(),
+      b.getAdjustAttributionNetwork(), b.getRewardedVideoReadyInfo(), b.getInterstitialReadyInfo()};
+  EXPECT_EQ(answers, (std::vector<std::string>{"getCustomParameter1-answer", "getCustomParameter2-answer",
+                                               "getCustomParameter3-answer", "getCustomParameter4-answer",
+                                               "getAdjustAttributionNetwork-answer",
+                                               "getRewardedVideoReadyInfo-answer", "getInterstitialReadyInfo-answer"}));
+  EXPECT_TRUE(b.isInitialized());
+  EXPECT_TRUE(b.checkUpdate());
+  EXPECT_FALSE(b.checkRestart());
+  EXPECT_FALSE(b.isRewardedVideoReady());
+  EXPECT_TRUE(b.isInterstitialReady());
+  takeCalls();
+
+  b.startWaterfallMode("ABC12345", "0123456789abcdef0123456789abcdef", "1.0.1", true);
+  b.setAdapterPlacementId("AdWords", "video-1", "image-1");
+  b.startRTBMode("ABC12345", "1.0.1", false);
+  b.startMixedMode("ABC12345", "0123456789abcdef0123456789abcdef", "1.0.1", false);
+  b.setDebugEnabled(true, "android-id", "gaid");
+  b.reload();
+  b.checkAdapter();
+  b.rewardedVideoRequest("SIGN");
+  b.interstitialRequest("ADPLAY1");
+  b.rewardedVideoShow("ADDSPEED");
+  b.interstitialShow("ADPLAY2");
+  b.setAdjustAccountUid("uid-7");
+  b.userAlive();
+  b.fixUnexpectedShutdown();
+  const std::string key = "String:0123456789abcdef0123456789abcdef";
+  EXPECT_EQ(takeCalls(),
+            (std::vector<std::string>{
+                "setListener(String:listener)",
+                "startWaterfallMode(TestActivity:TestActivity,String:ABC12345," + key + ",String:1.0.1,boolean:true)",
+                "setAdapterPlacementId(String:AdWords,String:video-1,String:image-1)",
+                "setListener(String:listener)",
+                "startRTBMode(TestActivity:TestActivity,String:ABC12345,String:1.0.1,boolean:false)",
+                "setListener(String:listener)",
+                "startMixedMode(TestActivity:TestActivity,String:ABC12345," + key + ",String:1.0.1,boolean:false)",
+                "setDebugEnabled(boolean:true,String:android-id,String:gaid)",
+                "reload()",
+                "checkAdapter()",
+                "rewardedVideoRequest(String:SIGN)",
+                "interstitialRequest(String:ADPLAY1)",
+                "rewardedVideoShow(String:ADDSPEED)",
+                "interstitialShow(String:ADPLAY2)",
+                "setAdjustAccountUid(String:uid-7)",
+                "userAlive()",
+                "fixUnexpectedShutdown()"}));
+}
+
+TEST_F(JniAdsTest, JniReportsFromAJavaThreadArriveOnTheMainLoopThroughTheQueue) {
+  const auto started = logOf([&] { bridge->startMixedMode("ABC12345", "0123456789abcdef0123456789abcdef", "1.0.1", false); });
+  EXPECT_EQ(started, std::vector<std::string>{"VantorAdsSDK Android VantorAdsListenerProxy"});
+  std::vector<std::string> delivered;
+  VantorAds::onSdkInitialized = [&] { delivered.push_back("initialized"); };
+  VantorAds::onRewarded = [&](const std::string& displayId, const std::string& adapter, const std::string& type,
+                              const std::string& placementId) {
+    delivered.push_back("rewarded " + displayId + " " + adapter + " " + type + " " + placementId);
+  };
+  VantorAds::onClosed = [&](const std::string& displayId, const std::string&, const std::string&, const std::string&,
+                            bool fix) { delivered.push_back("closed " + displayId + (fix ? " true" : " false")); };
+
+  JNIEnv* e = env();
+  jclass sdk = sdkClass();
+  std::string objectAnswers;
+  const auto reported = logOf([&] {
+    auto seen = static_cast<jstring>(
+        e->CallStaticObjectMethod(sdk, e->GetStaticMethodID(sdk, "reportFromThread", "()Ljava/lang/String;")));
+    ASSERT_FALSE(e->ExceptionCheck());
+    const char* chars = e->GetStringUTFChars(seen, nullptr);
+    objectAnswers = chars;
+    e->ReleaseStringUTFChars(seen, chars);
+  });
+  EXPECT_EQ(objectAnswers, "VantorAdsListenerProxy true true");
+  EXPECT_EQ(reported, (std::vector<std::string>{
+                          "VantorAdsSDK Android onSdkInitialized",
+                          "VantorAdsSDK Android onRewarded:SIGN,Stand,REWARDED_VIDEO,p1",
+                          "VantorAdsSDK Android onClosed:SIGN,Stand,REWARDED_VIDEO,p1 isFixUnexpectedShutdown:True"}));
+  // Nothing reaches the game until the main loop delivers.
+  EXPECT_TRUE(delivered.empty());
+  EXPECT_EQ(VantorAdsQueue::getInstance().size(), 3u);
+  VantorAdsQueue::getInstance().update();
+  EXPECT_EQ(delivered, (std::vector<std::string>{"initialized", "rewarded SIGN Stand REWARDED_VIDEO p1", "closed SIGN true"}));
+}
+}  // namespace
