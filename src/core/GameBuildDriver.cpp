@@ -15,6 +15,7 @@
 #include "engine/Time.h"
 #include "screens/BuildMenu.h"
 #include "screens/MainMenu.h"
+#include "screens/UpgradeMenu.h"
 #include "world/Attach.h"
 #include "world/Build.h"
 #include "world/BuildUtil.h"
@@ -205,6 +206,7 @@ void Game::onBlockBuildFinishEvent(const std::string& tag, const glm::vec3& posi
   if (Loading || !mBuildScript) return;
   if (const auto popup = goldPopupFor(tag, position); popup && mGoldPopupView) mGoldPopupView(*popup);
   MainMenu::getInstance()->flushUpgrade();
+  if (UpgradeMenu::getInstance()->isOpen()) UpgradeMenu::getInstance()->flush();
 }
 
 std::optional<Game::GoldPopup> Game::goldPopupFor(const std::string& tag, const glm::vec3& position) {

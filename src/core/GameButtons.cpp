@@ -12,6 +12,7 @@
 #include "screens/Effect.h"
 #include "screens/MainMenu.h"
 #include "screens/ScreenTable.h"
+#include "screens/UpgradeMenu.h"
 #include "world/CameraFlow.h"
 
 void Game::onButtonClickEvent(const std::string& menu, const std::string& name, int32_t index) {
@@ -42,6 +43,8 @@ namespace GameButtons {
 void onMainButtonClickEvent(Game& game, const std::string& name, int32_t index) {
   if (name == "BuildMenu") {
     BuildMenu::getInstance()->open();
+  } else if (name == "UpgradeMenu") {
+    UpgradeMenu::getInstance()->open();
   } else if (name == "UpgradeButton") {
     if (upgrade(game, index, true)) game.save();
   } else if (name == "BuildListItem") {

@@ -7,6 +7,7 @@
 #include "screens/Effect.h"
 #include "screens/MainMenu.h"
 #include "screens/ScreenTable.h"
+#include "screens/UpgradeMenu.h"
 
 using namespace GameButtons;
 
@@ -16,7 +17,7 @@ const ScreenTable& ScreenTable::game() {
       {"Options", nullptr, true, onOptionsButtonClickEvent},
       {"Build", screenOf<BuildMenu>, true, onBuildButtonClickEvent},
       {"Effect", screenOf<Effect>, false, nullptr},
-      {"Upgrade", nullptr, true, onUpgradeButtonClickEvent},
+      {"Upgrade", screenOf<UpgradeMenu>, true, onUpgradeButtonClickEvent},
   });
   return table;
 }

@@ -58,15 +58,19 @@ void WidgetMap::setSprite(const std::string& key, std::shared_ptr<const Sprite> 
   if (Image* widget = image(key)) widget->setSprite(std::move(sprite));
 }
 
-void WidgetMap::imageText(const std::string& iconKey, const std::string& textKey) const {
+void WidgetMap::imageText(const std::string& iconKey, const std::string& textKey, IconText layout) const {
   GameObject* icon = node(iconKey);
   const Text* label = text(textKey);
   RectTransform* iconRect = icon ? icon->getComponent<RectTransform>() : nullptr;
   RectTransform* textRect = label ? label->gameObject()->getComponent<RectTransform>() : nullptr;
   if (!iconRect || !textRect) return;
-  const Util::IconTextLayout layout = Util::imageText(iconRect->rect().size.x, label->preferredWidth());
-  iconRect->setAnchoredPosition({layout.imageX, iconRect->anchoredPosition().y});
-  textRect->setAnchoredPosition({layout.textX, textRect->anchoredPosition().y});
+  const float iconWidth = iconRect->rect().size.x;
+  const float textWidth = label->preferredWidth();
+  const Util::IconTextLayout place = layout == IconText::Right       ? Util::imageTextRight(iconWidth, textWidth)
+                                     : layout == IconText::TextFirst ? Util::textImageRight(iconWidth, textWidth)
+                                                                     : Util::imageText(iconWidth, textWidth);
+  iconRect->setAnchoredPosition({place.imageX, iconRect->anchoredPosition().y});
+  textRect->setAnchoredPosition({place.textX, textRect->anchoredPosition().y});
 }
 
 namespace {

@@ -35,8 +35,13 @@ class WidgetMap {
   void setActive(const std::string& key, bool active) const;
   void setText(const std::string& key, std::string text) const;
   void setSprite(const std::string& key, std::shared_ptr<const Sprite> sprite) const;
-  // Lays an icon and a text out as one group centred on their parent's origin.
-  void imageText(const std::string& iconKey, const std::string& textKey) const;
+  enum class IconText {
+    Centred,    // icon then text, centred on their parent's origin
+    Right,      // icon then text, ending at the origin
+    TextFirst,  // text then icon, centred on the origin
+  };
+  // Lays an icon and a text out as one group.
+  void imageText(const std::string& iconKey, const std::string& textKey, IconText layout = IconText::Centred) const;
 
   // Key → {"active", and "text" / "sprite" where the widget has one}; sprites by catalogue key where they
   // have one, else by path.
