@@ -31,7 +31,7 @@ const std::string kPressUpgrade = "press Upgrade/Menu/UpgradeButton\nframes 4\n"
 
 class UpgradeMenuTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  void SetUp() override {
     Resources::setRoot(TRACKFALL_ASSET_DIR);
     ASSERT_TRUE(Config::getInstance().load()) << Config::getInstance().loadError();
   }
