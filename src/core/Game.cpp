@@ -25,6 +25,7 @@
 #include "offers/AdManager.h"
 #include "screens/Effect.h"
 #include "screens/MainMenu.h"
+#include "screens/OptionsMenu.h"
 #include "screens/ScreenTable.h"
 #include "world/Build.h"
 #include "world/Region.h"
@@ -273,18 +274,7 @@ void Game::assembleTrain() {
   for (int32_t i = 1; i <= player.getNewCabinId(); ++i) train.addCabin(i);
 }
 
-void Game::applySettings() {
-  AudioSourceManager& audio = *AudioSourceManager::getInstance();
-  audio.setBackgroundMusicMute(Util::getPref("BackgroundMusicMute") == "true");
-  audio.setSoundMute(Util::getPref("SoundMute") == "true");
-  audio.playBackgroundMusic("BGM1");
-  const auto vibrate = Util::getPref("VibrateOn");
-  VIBRATE = !vibrate || *vibrate == "true";
-  // As the options screen's vibration toggle sets it: the per-block vibration follows the setting, and
-  // stays off for good once a slow frame rate has switched it off.
-  BUILD_VIBRATE = VIBRATE;
-  if (const auto buildVibrate = Util::getPref("BuildVibrateOn")) BUILD_VIBRATE = *buildVibrate == "true";
-}
+void Game::applySettings() { OptionsMenu::getInstance()->applyStoredSettings(); }
 
 void Game::update() {
   const float deltaTime = Time::deltaTime();

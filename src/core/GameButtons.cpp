@@ -11,6 +11,7 @@
 #include "screens/BuildMenu.h"
 #include "screens/Effect.h"
 #include "screens/MainMenu.h"
+#include "screens/OptionsMenu.h"
 #include "screens/ScreenTable.h"
 #include "screens/UpgradeMenu.h"
 #include "world/CameraFlow.h"
@@ -43,6 +44,8 @@ namespace GameButtons {
 void onMainButtonClickEvent(Game& game, const std::string& name, int32_t index) {
   if (name == "BuildMenu") {
     BuildMenu::getInstance()->open();
+  } else if (name == "OptionsMenu") {
+    OptionsMenu::getInstance()->open();
   } else if (name == "UpgradeMenu") {
     UpgradeMenu::getInstance()->open();
   } else if (name == "UpgradeButton") {
@@ -77,8 +80,11 @@ void onBuildButtonClickEvent(Game& /*game*/, const std::string& name, int32_t in
 
 void onOptionsButtonClickEvent(Game& /*game*/, const std::string& name, int32_t /*index*/) {
   if (name != "Delete") return;
-  // No confirmation: all progress and settings go, and the app ends.
+  // No confirmation: all progress and settings go, and the app ends. The store is closed at once, so no
+  // save later in this frame (a site finishing) writes the old progress back.
   PrefStore::instance().deleteAll();
-  Engine::instance().requestQuit(0);
+  PrefStore::instance().close();
+  Log::write("onOptionsButtonClickEvent: every saved key deleted; quitting");
+  Engine::instance().platform().quit(0);
 }
 }  // namespace GameButtons

@@ -6,6 +6,7 @@
 #include "screens/BuildMenu.h"
 #include "screens/Effect.h"
 #include "screens/MainMenu.h"
+#include "screens/OptionsMenu.h"
 #include "screens/ScreenTable.h"
 #include "screens/UpgradeMenu.h"
 
@@ -14,7 +15,7 @@ using namespace GameButtons;
 const ScreenTable& ScreenTable::game() {
   static const ScreenTable table({
       {"Main", screenOf<MainMenu>, false, onMainButtonClickEvent},
-      {"Options", nullptr, true, onOptionsButtonClickEvent},
+      {"Options", screenOf<OptionsMenu>, true, onOptionsButtonClickEvent},
       {"Build", screenOf<BuildMenu>, true, onBuildButtonClickEvent},
       {"Effect", screenOf<Effect>, false, nullptr},
       {"Upgrade", screenOf<UpgradeMenu>, true, onUpgradeButtonClickEvent},
