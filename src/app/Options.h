@@ -3,8 +3,6 @@
 #include <optional>
 #include <string>
 
-inline constexpr const char* kTrackfallVersion = "1.0.0";
-
 // Command-line options of the game executable.
 struct Options {
   bool showHelp = false;

@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->showVersion) {
-    std::cout << "trackfall " << kTrackfallVersion << "\n";
+    std::cout << "trackfall " << TRACKFALL_VERSION << "\n";
     return 0;
   }
   // Headless and scripted runs print every line (scripts and their tests read them); a player's

@@ -22,22 +22,24 @@ std::string gRoot = "assets";
 std::vector<std::string> gTemplatesInProgress;
 constexpr size_t kDeepestTemplateChain = 16;
 
-// Through the platform, so that the assets packed inside a phone's app package are found too.
-std::optional<std::string> readFile(const std::string& fullPath) {
-  Platform::FileRead read = Platform::readFile(fullPath);
-  if (read.status != Platform::FileRead::Status::Ok) return std::nullopt;
-  return std::move(read.data);
-}
+// A text or design document larger than this is damaged, or not ours.
+constexpr std::size_t kLargestText = std::size_t{16} << 20;
+// Decoded, a larger image would take more memory than a phone gives a game.
+constexpr int kLargestImageSide = 4096;
 
-// The first of path + each extension that exists.
+// The first of path + each extension that exists, read through the platform (which also reaches the
+// assets packed inside a phone's app package). A file over `limit` ends the search, with its line.
 std::optional<std::string> readWithExtensions(std::string_view path, std::initializer_list<const char*> extensions,
-                                              std::string* foundPath = nullptr) {
+                                              std::string* foundPath = nullptr,
+                                              std::size_t limit = Platform::kReadLimit) {
   for (const char* extension : extensions) {
     std::string full = gRoot + "/" + std::string(path) + extension;
-    if (auto text = readFile(full)) {
+    Platform::FileRead read = Platform::readFile(full, limit);
+    if (read.status == Platform::FileRead::Status::Ok) {
       if (foundPath) *foundPath = full;
-      return text;
+      return std::move(read.data);
     }
+    if (read.status != Platform::FileRead::Status::Missing) return std::nullopt;
   }
   return std::nullopt;
 }
@@ -173,7 +175,9 @@ namespace Resources {
 void setRoot(std::string directory) { gRoot = std::move(directory); }
 const std::string& root() { return gRoot; }
 
-std::optional<std::string> loadText(std::string_view path) { return readWithExtensions(path, {"", ".txt", ".json"}); }
+std::optional<std::string> loadText(std::string_view path) {
+  return readWithExtensions(path, {"", ".txt", ".json"}, nullptr, kLargestText);
+}
 
 std::unique_ptr<GameObject> parseTemplate(std::string_view text, std::string_view origin) {
   JsonDocument::Error parseError;
@@ -200,7 +204,7 @@ std::unique_ptr<GameObject> parseTemplate(std::string_view text, std::string_vie
 
 Template loadTemplate(std::string_view path) {
   std::string found;
-  auto text = readWithExtensions(path, {".json"}, &found);
+  auto text = readWithExtensions(path, {".json"}, &found, kLargestText);
   if (!text) return nullptr;
   gTemplatesInProgress.emplace_back(path);
   Template built = parseTemplate(*text, found);
@@ -215,8 +219,16 @@ std::shared_ptr<const Sprite> loadSprite(std::string_view path) {
   int width = 0;
   int height = 0;
   int channels = 0;
-  unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(data->data()),
-                                                static_cast<int>(data->size()), &width, &height, &channels, 4);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data->data());
+  const auto size = static_cast<int>(data->size());
+  // The header first: a small file can hold a huge image, which must not be decoded at all.
+  if (stbi_info_from_memory(bytes, size, &width, &height, &channels) &&
+      (width > kLargestImageSide || height > kLargestImageSide)) {
+    Log::warning("Resources: ", found, ": ", width, " x ", height, " pixels, more than ", kLargestImageSide, " x ",
+                 kLargestImageSide, "; not loaded");
+    return nullptr;
+  }
+  unsigned char* pixels = stbi_load_from_memory(bytes, size, &width, &height, &channels, 4);
   if (!pixels) {
     Log::warning("Resources: ", found, ": not a readable image (", stbi_failure_reason(), ")");
     return nullptr;

@@ -14,7 +14,7 @@ Platform::FileRead Platform::readFile(const std::string& path, std::size_t limit
   if (!file) return result;  // Missing
   const Sint64 size = SDL_RWsize(file);  // -1 where the source cannot tell
   if (size > 0 && static_cast<std::uint64_t>(size) > limit) {
-    Log::write("Platform: ", path, ": ", size, " bytes, over the limit of ", limit, "; not read");
+    Log::warning("Platform: ", path, ": ", size, " bytes, over the limit of ", limit, "; not read");
     SDL_RWclose(file);
     result.status = FileRead::Status::TooLarge;
     return result;
@@ -26,7 +26,7 @@ Platform::FileRead Platform::readFile(const std::string& path, std::size_t limit
     const size_t got = SDL_RWread(file, chunk, 1, sizeof chunk);
     if (got == 0) break;
     if (result.data.size() + got > limit) {
-      Log::write("Platform: ", path, ": more than the limit of ", limit, " bytes; not read");
+      Log::warning("Platform: ", path, ": more than the limit of ", limit, " bytes; not read");
       SDL_RWclose(file);
       return {FileRead::Status::TooLarge, {}};
     }
@@ -34,7 +34,7 @@ Platform::FileRead Platform::readFile(const std::string& path, std::size_t limit
   }
   SDL_RWclose(file);
   if (size > 0 && result.data.size() < static_cast<std::size_t>(size)) {
-    Log::write("Platform: ", path, ": read ", result.data.size(), " of ", size, " bytes (", SDL_GetError(),
+    Log::warning("Platform: ", path, ": read ", result.data.size(), " of ", size, " bytes (", SDL_GetError(),
                "); not used");
     return {FileRead::Status::Unreadable, {}};
   }

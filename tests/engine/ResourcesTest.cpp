@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Resources.h"
+#include "engine/Screenshot.h"
 
 namespace {
 using TestSupport::TempDir;
@@ -96,6 +97,42 @@ TEST_F(ResourcesTest, DamagedTemplatesAreRefusedNamingFileAndPointer) {
   // The largest floats still load.
   write("Prefabs/Broken.json", R"({"position": [3.4e38, -3.4e38, 0]})");
   EXPECT_TRUE(Resources::loadTemplate("Prefabs/Broken"));
+}
+
+TEST_F(ResourcesTest, TextsOverSixteenMebibytesAreRefusedWithALine) {
+  constexpr size_t kLimit = size_t{16} << 20;
+  const std::pair<size_t, bool> cases[] = {{kLimit, true}, {kLimit + 1, false}};
+  for (const auto& [size, accepted] : cases) {
+    write("Languages/big.txt", std::string(size, 'a'));
+    write("Prefabs/Big.json", "{\"name\": \"" + std::string(size - 12, 'b') + "\"}");
+    testing::internal::CaptureStdout();
+    const auto text = Resources::loadText("Languages/big");
+    const bool templateLoaded = Resources::loadTemplate("Prefabs/Big") != nullptr;
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(text.has_value(), accepted) << size;
+    EXPECT_EQ(templateLoaded, accepted) << size;
+    EXPECT_EQ(log.find("big.txt: 16777217 bytes, over the limit") != std::string::npos, !accepted) << log;
+    EXPECT_EQ(log.find("Big.json: 16777217 bytes, over the limit") != std::string::npos, !accepted) << log;
+  }
+}
+
+TEST_F(ResourcesTest, ImagesOverFourThousandPixelsASideAreRefusedBeforeDecoding) {
+  const std::tuple<int, int, bool> cases[] = {{4096, 2, true}, {4097, 1, false}, {1, 5000, false}, {16, 16, true}};
+  for (const auto& [width, height, accepted] : cases) {
+    std::filesystem::create_directories(dir.path() / "Images");
+    ASSERT_TRUE(Screenshot::writePng(dir.file("Images/wide.png"), width, height,
+                                     std::vector<std::uint8_t>(static_cast<size_t>(width) * height * 4, 200)));
+    testing::internal::CaptureStdout();
+    const auto sprite = Resources::loadSprite("Images/wide");
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(sprite != nullptr, accepted) << width << " x " << height;
+    if (!accepted) {
+      EXPECT_NE(log.find("wide.png: " + std::to_string(width) + " x " + std::to_string(height) +
+                         " pixels, more than 4096 x 4096"),
+                std::string::npos)
+          << log;
+    }
+  }
 }
 
 TEST_F(ResourcesTest, TextTriesExtensions) {
