@@ -22,8 +22,6 @@ std::string gRoot = "assets";
 std::vector<std::string> gTemplatesInProgress;
 constexpr size_t kDeepestTemplateChain = 16;
 
-// A text or design document larger than this is damaged, or not ours.
-constexpr std::size_t kLargestText = std::size_t{16} << 20;
 // Decoded, a larger image would take more memory than a phone gives a game.
 constexpr int kLargestImageSide = 4096;
 
@@ -176,7 +174,7 @@ void setRoot(std::string directory) { gRoot = std::move(directory); }
 const std::string& root() { return gRoot; }
 
 std::optional<std::string> loadText(std::string_view path) {
-  return readWithExtensions(path, {"", ".txt", ".json"}, nullptr, kLargestText);
+  return readWithExtensions(path, {"", ".txt", ".json"}, nullptr, Resources::kLargestText);
 }
 
 std::unique_ptr<GameObject> parseTemplate(std::string_view text, std::string_view origin) {
@@ -204,7 +202,7 @@ std::unique_ptr<GameObject> parseTemplate(std::string_view text, std::string_vie
 
 Template loadTemplate(std::string_view path) {
   std::string found;
-  auto text = readWithExtensions(path, {".json"}, &found, kLargestText);
+  auto text = readWithExtensions(path, {".json"}, &found, Resources::kLargestText);
   if (!text) return nullptr;
   gTemplatesInProgress.emplace_back(path);
   Template built = parseTemplate(*text, found);

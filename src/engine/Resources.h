@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,9 @@
 namespace Resources {
 void setRoot(std::string directory);
 const std::string& root();
+
+// A text, design or template document larger than this is refused with a line.
+constexpr std::size_t kLargestText = std::size_t{16} << 20;
 
 // Text document: tries the path as given, then with ".txt" and ".json".
 std::optional<std::string> loadText(std::string_view path);

@@ -167,14 +167,15 @@ TEST_F(PlatformTest, AnOversizedAssetIsRefusedWithOneLogLine) {
   const std::string previousRoot = Resources::root();
   Resources::setRoot(dir.path().string());
   std::ofstream(dir.file("Huge.txt"), std::ios::binary) << "x";
-  std::filesystem::resize_file(dir.file("Huge.txt"), Platform::kReadLimit + 1);
+  // Texts have a lower limit of their own; Platform::readFile says what was refused.
+  std::filesystem::resize_file(dir.file("Huge.txt"), Resources::kLargestText + 1);
   testing::internal::CaptureStdout();
   const auto text = Resources::loadText("Huge");
   const std::string log = testing::internal::GetCapturedStdout();
   Resources::setRoot(previousRoot);
   EXPECT_FALSE(text);
-  EXPECT_NE(log.find("Platform: " + dir.file("Huge.txt") + ": " + std::to_string(Platform::kReadLimit + 1) +
-                     " bytes, over the limit of " + std::to_string(Platform::kReadLimit) + "; not read"),
+  EXPECT_NE(log.find("Platform: " + dir.file("Huge.txt") + ": " + std::to_string(Resources::kLargestText + 1) +
+                     " bytes, over the limit of " + std::to_string(Resources::kLargestText) + "; not read"),
             std::string::npos)
       << log;
 }
