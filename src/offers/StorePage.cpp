@@ -5,6 +5,6 @@
 
 namespace StorePage {
 void open(const std::string& address) {
-  if (!Engine::instance().platform().openURL(address)) Log::write("StorePage: could not open ", address);
+  if (!Engine::instance().platform().openURL(address)) Log::warning("StorePage: could not open ", address);
 }
 }  // namespace StorePage

@@ -52,7 +52,11 @@ bool accepts(JNIEnv* env, jclass parameter, const JavaCalls::Argument& argument,
 }
 }  // namespace
 
-JavaCalls::~JavaCalls() = default;
+JavaCalls::~JavaCalls() {
+  JNIEnv* jni = env();
+  for (auto& [key, resolved] : mResolved)
+    if (resolved.owner) jni->DeleteGlobalRef(resolved.owner);
+}
 
 JNIEnv* JavaCalls::env() const {
   void* found = nullptr;
@@ -79,7 +83,7 @@ bool JavaCalls::clearException(JNIEnv* env, const std::string& during) {
       toString(env, static_cast<jstring>(callObjectMethod(env, thrown, "toString", "()Ljava/lang/String;")));
   env->ExceptionClear();
   env->DeleteLocalRef(thrown);
-  Log::write("VantorAdsSDK Android: ", during, " failed: ", what);
+  Log::warning("VantorAdsSDK Android: ", during, " failed: ", what);
   return true;
 }
 
@@ -96,12 +100,16 @@ jclass JavaCalls::loadClass(jobject loader, const std::string& dottedName) const
 
 std::optional<JavaCalls::Resolved> JavaCalls::resolve(JNIEnv* jni, jclass owner, const std::string& name,
                                                       const std::vector<Argument>& args, bool isStatic) {
-  LocalFrame frame(jni, 64);
-  std::string key = className(jni, owner) + "." + name + (isStatic ? "/static" : "") + "(";
-  for (const Argument& argument : args) key += "TBO"[static_cast<int>(argument.kind)];
-  key += ")";
-  if (const auto cached = mResolved.find(key); cached != mResolved.end()) return cached->second;
+  // Asked every frame for some methods: the cache is looked at before anything is made on the Java side.
+  std::string cacheKey = name + (isStatic ? "/static" : "") + "(";
+  for (const Argument& argument : args) cacheKey += "TBO"[static_cast<int>(argument.kind)];
+  cacheKey += ")";
+  if (const auto cached = mResolved.find(cacheKey);
+      cached != mResolved.end() && jni->IsSameObject(cached->second.owner, owner))
+    return cached->second;
 
+  LocalFrame frame(jni, 64);
+  const std::string key = className(jni, owner) + "." + cacheKey;
   jclass stringClass = jni->FindClass("java/lang/String");
   jclass booleanType = primitiveClass(jni, "java/lang/Boolean");
   jclass voidType = primitiveClass(jni, "java/lang/Void");
@@ -142,10 +150,13 @@ std::optional<JavaCalls::Resolved> JavaCalls::resolve(JNIEnv* jni, jclass owner,
                       : jni->IsSameObject(returned, booleanType) ? Result::Boolean
                                                                  : Result::Object;
     resolved.name = key;
-    mResolved[key] = resolved;
+    resolved.owner = static_cast<jclass>(jni->NewGlobalRef(owner));
+    Resolved& slot = mResolved[cacheKey];
+    if (slot.owner) jni->DeleteGlobalRef(slot.owner);
+    slot = resolved;
     return resolved;
   }
-  Log::write("VantorAdsSDK Android: no method ", key);
+  Log::warning("VantorAdsSDK Android: no method ", key);
   return std::nullopt;
 }
 
@@ -155,7 +166,7 @@ std::optional<JavaCalls::Answer> JavaCalls::call(jobject target, const std::stri
   jclass owner = isStatic ? static_cast<jclass>(jni->NewLocalRef(target)) : jni->GetObjectClass(target);
   const std::optional<Resolved> resolved = resolve(jni, owner, name, args, isStatic);
   if (!resolved || (expected && resolved->result != *expected)) {
-    if (resolved) Log::write("VantorAdsSDK Android: ", resolved->name, " answers another kind of result");
+    if (resolved) Log::warning("VantorAdsSDK Android: ", resolved->name, " answers another kind of result");
     jni->DeleteLocalRef(owner);
     return std::nullopt;
   }

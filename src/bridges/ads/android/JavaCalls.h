@@ -49,6 +49,7 @@ class JavaCalls {
     jmethodID method = nullptr;
     Result result = Result::Void;
     std::string name;  // class, method and argument kinds
+    jclass owner = nullptr;  // global reference
   };
   struct Answer {
     jvalue value;
@@ -62,6 +63,7 @@ class JavaCalls {
                              bool isStatic, std::optional<Result> expected);
 
   JavaVM* mVm;
+  // By method name, static or not and argument kinds; the owner class is checked on every use.
   std::map<std::string, Resolved> mResolved;
 };
 }  // namespace VantorAdsSDK

@@ -31,7 +31,7 @@ VantorAdsAndroid::VantorAdsAndroid(JavaVM* vm, jobject currentActivity) : mCalls
     env->DeleteGlobalRef(sdkClass);
   }
   if (!vantorAdsInstance || !VantorAdsListenerProxy::bind(*mCalls, loader)) {
-    Log::write("VantorAdsSDK Android: the SDK is missing; adverts stay off");
+    Log::warning("VantorAdsSDK Android: the SDK is missing; adverts stay off");
     if (vantorAdsInstance) env->DeleteGlobalRef(vantorAdsInstance);
     vantorAdsInstance = nullptr;
   } else {

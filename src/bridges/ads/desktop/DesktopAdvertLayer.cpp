@@ -45,7 +45,7 @@ std::string secondsLeft(const VantorAdsDesktop::Advert& advert) {
 bool DesktopAdvertLayer::create(VantorAdsDesktop& provider) {
   Scene& scene = Scene::current();
   const Template prototype = Resources::loadTemplate(kTemplate);
-  if (!prototype) Log::write("VantorAdsDesktop: no advert template ", kTemplate, "; adverts cannot be shown");
+  if (!prototype) Log::warning("VantorAdsDesktop: no advert template ", kTemplate, "; adverts cannot be shown");
   GameObject* root = prototype ? scene.instantiate(*prototype) : scene.createObject("VantorAdsDesktop");
   root->addComponent<DesktopAdvertLayer>(&provider);
   return prototype != nullptr;
