@@ -1,4 +1,5 @@
-// The engine's own cost: start-up to the first frame, and one frame with 10 000 live objects.
+// The engine's own cost: start-up to the first frame, one frame with 10 000 live objects, and reading objects
+// through handles.
 // Each figure comes with a baseline measured in the same process, so the ratio stays comparable across machines.
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Handle.h"
 #include "engine/Scene.h"
 
 namespace {
@@ -65,6 +67,40 @@ void BM_FrameWith10000Objects(benchmark::State& state) {
   reportSpread(state, micros, plainFrameMicros(200));
 }
 BENCHMARK(BM_FrameWith10000Objects)->Unit(benchmark::kMicrosecond);
+
+// Reading 10 000 objects' positions through handles, against the same through plain pointers.
+double pointerReadMicros(const std::vector<GameObject*>& objects) {
+  const auto begin = Clock::now();
+  glm::vec3 sum(0.0f);
+  for (const GameObject* object : objects) sum += object->localPosition();
+  benchmark::DoNotOptimize(sum);
+  return std::chrono::duration<double, std::micro>(Clock::now() - begin).count();
+}
+
+void BM_HandleReads(benchmark::State& state) {
+  Scene scene;
+  GameObject* root = scene.createObject("Region");
+  std::vector<GameObject*> pointers;
+  std::vector<Handle<GameObject>> handles;
+  for (int i = 0; i < kObjects; ++i) {
+    pointers.push_back(scene.createObject("Block", root));
+    handles.emplace_back(pointers.back());
+  }
+  std::vector<double> micros;
+  for (auto _ : state) {
+    const auto begin = Clock::now();
+    glm::vec3 sum(0.0f);
+    for (const auto& handle : handles)
+      if (const GameObject* object = handle.get()) sum += object->localPosition();
+    benchmark::DoNotOptimize(sum);
+    micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - begin).count());
+  }
+  std::vector<double> baseline;
+  for (int i = 0; i < 200; ++i) baseline.push_back(pointerReadMicros(pointers));
+  std::sort(baseline.begin(), baseline.end());
+  reportSpread(state, micros, baseline[baseline.size() / 2]);
+}
+BENCHMARK(BM_HandleReads)->Unit(benchmark::kMicrosecond);
 
 double runMicros(const std::string& command) {
   const auto begin = Clock::now();

@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
+#include "engine/Handle.h"
 
 class GameObject;
 
@@ -78,7 +79,7 @@ class RectTransform : public ComponentOf<RectTransform> {
   glm::vec2 mCopiedLocal{0.0f};
   glm::vec2 mSize{100.0f, 100.0f};
   glm::vec2 mAnchorReference{0.0f};
-  const GameObject* mLayoutParent = nullptr;
+  Handle<const GameObject> mLayoutParent;
 };
 
 // The rectangle of any canvas node in its local space: its RectTransform's, or for a plain node the
