@@ -24,6 +24,8 @@
 #include "engine/SdlBackend.h"
 #include "engine/Time.h"
 #include "offers/AdManager.h"
+#include "offers/AdjustManager.h"
+#include "offers/EventsLogSink.h"
 
 namespace {
 bool attachScript(const std::string& source) {
@@ -103,6 +105,7 @@ int main(int argc, char** argv) {
   std::error_code noDirectory;  // then the store says what it cannot use
   std::filesystem::create_directories(dataDir, noDirectory);
   Log::openFile(dataDir + "/trackfall.log");
+  AdjustManager::getInstance()->setSink(std::make_unique<EventsLogSink>(dataDir + "/events.jsonl"));
   PrefStore::instance().open(dataDir + "/prefs.sqlite3");
   if (!options->exportSave.empty() || !options->importSave.empty()) return transferSave(*options);
   if (!options->saveJournal.empty() && !SaveJournal::attach(PrefStore::instance(), options->saveJournal)) {

@@ -23,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "offers/AdManager.h"
+#include "offers/AdjustManager.h"
 #include "screens/Effect.h"
 #include "screens/MainMenu.h"
 #include "screens/OptionsMenu.h"
@@ -148,6 +149,7 @@ void Game::wireScreens() {
   // A finished site's resource flies to its counter.
   Player::Hooks hooks;
   hooks.resourcesProduced = [](int32_t resourcesId) { Effect::getInstance()->addResourcesAnimtion(resourcesId); };
+  hooks.analyticsEvent = [](std::string_view event) { AdjustManager::getInstance()->send(event); };
   Player::getInstance().setHooks(std::move(hooks));
 }
 
@@ -170,7 +172,10 @@ void Game::resetRunState() {
 void Game::start() {
   const std::string today = LocalClock::date();
   const auto firstStart = Util::getPref("game_first_star");
-  if (!firstStart || *firstStart != today) PrefStore::instance().set("game_first_star", today);
+  if (!firstStart || *firstStart != today) {
+    PrefStore::instance().set("game_first_star", today);
+    AdjustManager::getInstance()->game_first_star();
+  }
 
   Player::getInstance().init();
   findSceneObjects();
@@ -277,6 +282,7 @@ void Game::assembleTrain() {
 void Game::applySettings() { OptionsMenu::getInstance()->applyStoredSettings(); }
 
 void Game::update() {
+  AdjustManager::getInstance()->update();
   const float deltaTime = Time::deltaTime();
   if (mMainUpgradeTimer > 0.0f) mMainUpgradeTimer -= deltaTime;
   AdManager& ads = *AdManager::getInstance();

@@ -13,6 +13,7 @@
 #include "engine/PrefStore.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "offers/AdjustManager.h"
 #include "screens/BuildMenu.h"
 #include "screens/MainMenu.h"
 #include "screens/UpgradeMenu.h"
@@ -115,6 +116,7 @@ void Game::addOfflineResources(int32_t resourcesId, int32_t quantity) {
 
 void Game::finishSite() {
   Player& player = Player::getInstance();
+  AdjustManager::getInstance()->sendBuildMilestones(player.mBuildCount);
   IsBuilding = false;
   // The queue is about to lose its head, so the paid positions shift.
   if (mOfflineIncomeIndex >= 0) --mOfflineIncomeIndex;

@@ -19,7 +19,11 @@ bool Engine::step() {
     Log::write("Engine: app ", appEventName(event));
     mScene.deliver(event);
   }
-  const float delta = mBackend->waitFrame();
+  float delta = mBackend->waitFrame();
+  if (mNextFrameSeconds > 0.0f) {
+    delta = mNextFrameSeconds;
+    mNextFrameSeconds = 0.0f;
+  }
   Time::beginFrame(delta, mBackend->realFrameSeconds());
   LocalClock::advance(delta);
   Input::beginFrame();
@@ -41,6 +45,7 @@ void Engine::reset() {
   mBeforeScene.clear();
   mAfterScene.clear();
   mBackend = std::make_unique<HeadlessBackend>(1.0f / 30.0f);
+  mNextFrameSeconds = 0.0f;
   mQuit = false;
   mExitCode = 0;
 }

@@ -28,6 +28,8 @@ class Engine {
   bool step();
   void requestQuit(int exitCode = 0);
   bool quitRequested() const { return mQuit; }
+  // The next frame lasts this long, whatever the backend's pacing says (script command "step").
+  void setNextFrameSeconds(float seconds) { mNextFrameSeconds = seconds; }
   int exitCode() const { return mExitCode; }
 
   Scene& scene() { return mScene; }
@@ -41,6 +43,7 @@ class Engine {
   std::vector<Hook> mBeforeScene;
   std::vector<Hook> mAfterScene;
   Scene mScene;
+  float mNextFrameSeconds = 0.0f;
   bool mQuit = false;
   int mExitCode = 0;
 };

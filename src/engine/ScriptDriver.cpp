@@ -74,6 +74,14 @@ void ScriptDriver::addBaseCommands() {
     mWaitUntil = Time::realtimeSinceStartup() + seconds;
     return {};
   });
+  addCommand("step", [this](const std::vector<std::string>& args) -> std::string {
+    double seconds;
+    if (args.size() != 1 || !parseNumber(args[0], seconds) || seconds <= 0 || seconds > 86400 * 7)
+      return "usage: step S (seconds, above 0, at most a week)";
+    Engine::instance().setNextFrameSeconds(static_cast<float>(seconds));
+    mWaitFrames = 2;  // this frame's wait ends at once; the long one is the next
+    return {};
+  });
   addCommand("pointer", [](const std::vector<std::string>& args) -> std::string {
     double x, y;
     if (args.size() != 3 || !parseNumber(args[1], x) || !parseNumber(args[2], y))

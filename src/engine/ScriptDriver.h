@@ -8,6 +8,7 @@
 
 // Drives the game from a text script, one command per line, read as the frames go by:
 //   frames N | seconds S          let frames pass (N at most kMostFrames)
+//   step S                        one frame S seconds long; the next line runs after it
 //   pointer down|up|move X Y      primary pointer, pixels from the bottom-left corner
 //   clock +S | clock -S | clock T move or set the local clock (within LocalClock's range)
 //   dump                          print the state dump as one line "dump {...}"
