@@ -20,11 +20,14 @@ bool Engine::step() {
     mScene.deliver(event);
   }
   float delta = mBackend->waitFrame();
+  double real = mBackend->realFrameSeconds();
+  // A stepped frame stands for that much time having passed, on every clock.
   if (mNextFrameSeconds > 0.0f) {
     delta = mNextFrameSeconds;
+    real = mNextFrameSeconds;
     mNextFrameSeconds = 0.0f;
   }
-  Time::beginFrame(delta, mBackend->realFrameSeconds());
+  Time::beginFrame(delta, real);
   LocalClock::advance(delta);
   Input::beginFrame();
   // Index loop: a hook may add hooks.

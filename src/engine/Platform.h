@@ -18,6 +18,10 @@ class Platform {
   virtual bool openURL(const std::string& address) = 0;
   // One buzz of the given length at a strength of 1 (faint) to 255 (full).
   virtual void vibrate(std::int64_t milliseconds, int amplitude) = 0;
+  // The device's default short buzz.
+  void vibrateShort() { vibrate(kShortVibrationMilliseconds, kFullAmplitude); }
+  static constexpr std::int64_t kShortVibrationMilliseconds = 200;
+  static constexpr int kFullAmplitude = 255;
   // Ends the app once the current frame is over.
   virtual void quit(int exitCode = 0);
 

@@ -5,7 +5,7 @@
 
 void VibrationLog::note(std::int64_t milliseconds, int amplitude, const char* how) {
   const double now = Time::realtimeSinceStartup();
-  if (now - mLastLine < 1.0) {
+  if (now - mLastLine < kSecondsBetweenLines) {
     ++mUnlogged;
     return;
   }

@@ -216,6 +216,7 @@ void Build::waitBonus(float deltaTime) {
   mStatus = kAfterBonus;
   mTimer = 0.0f;
   AudioSourceManager::getInstance()->playSound("build_over");
+  BuildUtil::handheldVibrate();
   const glm::vec3 centre = mStationScript->getCenterPoint();
   for (int i = 0; i < mGoldCount; ++i) WorldEvents::listener().blockBuildFinish("buildFinish", centre);
   WorldEvents::listener().siteFinished();
@@ -251,6 +252,7 @@ bool Build::clearObstacleItem() {
     AudioSourceManager::getInstance()->playSound(obstacle->tag());
     spawnTaggedEffect(obstacle->tag(), p);
   }
+  BuildUtil::vibrate();
   gameObject()->scene()->destroy(obstacle);
   return false;
 }

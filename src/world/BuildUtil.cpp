@@ -1,5 +1,9 @@
 #include "world/BuildUtil.h"
 
+#include "bridges/tools/Tools.h"
+#include "core/GameFlags.h"
+#include "engine/Engine.h"
+
 BuildUtil& BuildUtil::getInstance() {
   static BuildUtil instance;
   return instance;
@@ -40,3 +44,16 @@ double BuildUtil::countInto(int& counter, bool touch, bool speedUp) const {
 double BuildUtil::obstacleCount(bool touch, bool speedUp) { return countInto(mObstacleCount, touch, speedUp); }
 
 double BuildUtil::stationCount(bool touch, bool speedUp) { return countInto(mStationCount, touch, speedUp); }
+
+void BuildUtil::vibrate() {
+  if (!GameFlags::VIBRATE || !GameFlags::BUILD_VIBRATE || GameFlags::Loading) return;
+  if (GameFlags::PLAYER_TOUCH)
+    VantorTools::Tools::Vibrate(50, 250);
+  else
+    VantorTools::Tools::Vibrate(30, 50);
+}
+
+void BuildUtil::handheldVibrate() {
+  if (!GameFlags::VIBRATE || GameFlags::Loading) return;
+  Engine::instance().platform().vibrateShort();
+}

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-// The pace of construction (tick interval, blocks per tick, falling speed) and the counters that batch
-// the gold pop-ups of a site.
+// The pace of construction (tick interval, blocks per tick, falling speed), the counters that batch
+// the gold pop-ups of a site, and the two vibration calls.
 class BuildUtil {
  public:
   static BuildUtil& getInstance();
@@ -23,6 +23,12 @@ class BuildUtil {
   double obstacleCount(bool touch, bool speedUp);
   double stationCount(bool touch, bool speedUp);
   static int batchSize(bool touch, bool speedUp);
+
+  // The buzz of a landed or removed block, while vibration and build vibration are on and not loading:
+  // 50 ms at 250 while the player touches the world, else 30 ms at 50.
+  static void vibrate();
+  // The device's default short buzz for a finished site, while vibration is on and not loading.
+  static void handheldVibrate();
 
   float mDropSpeed = 10.0f;
   int mObstacleCount = 0;

@@ -61,9 +61,12 @@ void DropScript::land() {
   mTargetPosition = mFinishPosition + glm::vec3(0.0f, mReboundHeight, 0.0f);
   report();
   const Landing landing = landingFeedback();
-  if (landing.sound.empty()) return;
-  AudioSourceManager::getInstance()->playSound(landing.sound);
-  spawnTaggedEffect(landing.effect, gameObject()->position());
+  // A block without a tag under a parent without one lands silently, but still buzzes.
+  if (!landing.sound.empty()) {
+    AudioSourceManager::getInstance()->playSound(landing.sound);
+    spawnTaggedEffect(landing.effect, gameObject()->position());
+  }
+  BuildUtil::vibrate();
 }
 
 DropScript::Landing DropScript::landingFeedback() const {
