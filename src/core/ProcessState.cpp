@@ -3,6 +3,7 @@
 #include "bridges/ads/VantorAds.h"
 #include "bridges/ads/VantorAdsBridge.h"
 #include "bridges/ads/VantorAdsQueue.h"
+#include "bridges/tools/VNTToolsBridge.h"
 #include "core/AudioSourceManager.h"
 #include "core/Config.h"
 #include "core/Game.h"
@@ -12,6 +13,7 @@
 #include "core/ResourcesTools.h"
 #include "engine/EngineState.h"
 #include "offers/AdManager.h"
+#include "offers/AdjustManager.h"
 #include "screens/ScreenController.h"
 #include "screens/ScreenTable.h"
 #include "world/WorldEvents.h"
@@ -44,6 +46,8 @@ void reset() {
   VantorAds::onSdkInitialized = nullptr;
   VantorAdsSDK::VantorAdsQueue::getInstance().clear();
   VantorAdsSDK::VantorAdsBridge::setInstance(nullptr);
+  AdjustManager::getInstance()->reset();
+  VantorTools::VNTToolsBridge::SetInstance(nullptr);
   Train::getInstance().reset();
   BuildUtil::getInstance().reset();
   ShowSelected::getInstance().reset();
