@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test deps release asan package soak
+.PHONY: play test deps release asan package soak fuzz fuzz-brief
 deps:
 	@scripts/install-deps.sh
 
@@ -16,6 +16,21 @@ asan: deps
 
 play: release
 	./build/release/trackfall $(ARGS)
+
+# The fuzz targets build with clang in their own dirs. `make test` replays their seed corpora and fuzzes each
+# a few seconds from a fixed seed under UBSan (a quick build); `make fuzz` runs each FUZZ_SECONDS under ASan too.
+FUZZ_CMAKE = -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DTRACKFALL_FUZZ=ON -DTRACKFALL_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only"
+fuzz-brief: deps
+	cmake -S . -B build/fuzz-brief $(FUZZ_CMAKE) -DTRACKFALL_FUZZ_SANITIZERS=undefined -DFUZZ_SECONDS=5 -DFUZZ_SEED=1
+	cmake --build build/fuzz-brief -j $(JOBS) --target fuzz_targets
+
+FUZZ_SECONDS ?= 600
+fuzz: deps
+	cmake -S . -B build/fuzz $(FUZZ_CMAKE) -DFUZZ_SECONDS=$(FUZZ_SECONDS) -DFUZZ_SEED=0
+	cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
+	ctest --test-dir build/fuzz --output-on-failure --verbose -j $(JOBS) > build/fuzz/fuzz.log 2>&1; status=$$?; \
+	  grep -E "run.sh|stat::|Test +#|tests passed|ERROR|SUMMARY|artifact" build/fuzz/fuzz.log; exit $$status
 
 test: release asan
 	ctest --test-dir build/release --output-on-failure -j $(JOBS)

@@ -6,6 +6,7 @@ packages=(
   libsdl2-dev libgl-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libopenal-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libstb-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xauth python3 python3-numpy python3-pil fonts-dejavu-core
   dpkg-dev desktop-file-utils appstream
   openjdk-17-jdk-headless

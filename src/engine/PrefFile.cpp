@@ -1,4 +1,5 @@
 #include "engine/PrefFile.h"
+#include "engine/SqliteStatement.h"
 
 #include <sqlite3.h>
 
@@ -9,14 +10,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-struct Statement {
-  sqlite3_stmt* handle = nullptr;
-  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &handle, nullptr); }
-  ~Statement() { sqlite3_finalize(handle); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-};
-
 struct Connection {
   sqlite3* db = nullptr;
   ~Connection() { sqlite3_close(db); }
@@ -32,14 +25,14 @@ std::string errorOf(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memo
 // Writes go through a primary key on "key" (insert or update); a view or a table without that key would
 // make every save fail, so such a file is as good as damaged.
 std::string checkSchema(sqlite3* db, bool requireTable) {
-  Statement kind(db, "SELECT type FROM sqlite_master WHERE name = 'prefs'");
+  SqliteStatement kind(db, "SELECT type FROM sqlite_master WHERE name = 'prefs'");
   if (!kind.handle) return "cannot read the schema: " + errorOf(db);
   const int step = sqlite3_step(kind.handle);
   if (step == SQLITE_DONE) return requireTable ? "it has no prefs table" : "";
   if (step != SQLITE_ROW) return "cannot read the schema: " + errorOf(db);
   if (columnText(kind.handle, 0) != "table") return "prefs is a " + columnText(kind.handle, 0) + ", not a table";
 
-  Statement columns(db, "PRAGMA table_info(prefs)");
+  SqliteStatement columns(db, "PRAGMA table_info(prefs)");
   if (!columns.handle) return "cannot read the prefs columns: " + errorOf(db);
   bool keyIsPrimary = false, otherPrimary = false, hasValue = false;
   while (sqlite3_step(columns.handle) == SQLITE_ROW) {
@@ -57,7 +50,7 @@ std::string checkSchema(sqlite3* db, bool requireTable) {
 
 namespace PrefFile {
 std::string check(sqlite3* db, bool requireTable) {
-  Statement quick(db, "PRAGMA quick_check");
+  SqliteStatement quick(db, "PRAGMA quick_check");
   if (!quick.handle) return "cannot be read: " + errorOf(db);
   const int step = sqlite3_step(quick.handle);
   if (step != SQLITE_ROW) return "cannot be read: " + errorOf(db);
@@ -68,7 +61,7 @@ std::string check(sqlite3* db, bool requireTable) {
 
 std::string readRows(sqlite3* db, Values& values) {
   values.clear();
-  Statement read(db, "SELECT key, value FROM prefs");
+  SqliteStatement read(db, "SELECT key, value FROM prefs");
   if (!read.handle) return "cannot read prefs: " + errorOf(db);
   int step;
   while ((step = sqlite3_step(read.handle)) == SQLITE_ROW)

@@ -10,18 +10,11 @@
 #include "engine/Log.h"
 #include "engine/PrefBackups.h"
 #include "engine/PrefFile.h"
+#include "engine/SqliteStatement.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-struct Statement {
-  sqlite3_stmt* handle = nullptr;
-  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &handle, nullptr); }
-  ~Statement() { sqlite3_finalize(handle); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-};
-
 void bindText(sqlite3_stmt* statement, int index, std::string_view text) {
   sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
@@ -159,7 +152,7 @@ void PrefStore::deleteAll() {
 
 bool PrefStore::writeRow(std::string_view key, const std::string* value) {
   if (!mDb || mTransactionFailed) return false;
-  Statement write(mDb, value ? "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+  SqliteStatement write(mDb, value ? "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value"
                              : "DELETE FROM prefs WHERE key = ?1");
   if (write.handle) {

@@ -85,7 +85,7 @@ void MainMenu::setTransform(GameObject* transform) {
   mSpeedUpTimer = static_cast<float>(Config::GLOBAL_SPEED_UP_INTERVAL);
   const std::string today = LocalClock::date();
   const auto day = Util::getPref("SpeedUpDate");
-  if (!day || *day != today) {
+  if (!day || LocalClock::isLaterDay(today, *day)) {
     PrefStore::instance().set("SpeedUpCount", "0");
     PrefStore::instance().set("SpeedUpDate", today);
   }
