@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "TestSupport.h"
 #include "engine/LocalClock.h"
@@ -25,8 +26,8 @@ std::string stored(const TempDir& data, const char* key) {
   return store.get(key);
 }
 
-// Between runs the clock goes back three days, then ten days ahead: the catch-up is never negative and
-// never more than a day of steps, the offline income stays a plain number, and the game plays on.
+// Between runs the clock goes back three days, then ten days ahead: the catch-up is never more than a
+// day of steps either way, the offline income stays a plain number, and the game plays on.
 TEST(ClockChangeTest, ABackwardOrForwardClockBetweenRunsGivesABoundedCatchUp) {
   TempDir data;
   ASSERT_EQ(runAt(kPlay, kStart, data).exitCode, 0);
@@ -35,15 +36,19 @@ TEST(ClockChangeTest, ABackwardOrForwardClockBetweenRunsGivesABoundedCatchUp) {
     const char* name;
   };
   for (const Case& change : {Case{kStart - 3 * kDay, "set back"}, Case{kStart + 10 * kDay, "jumped ahead"}}) {
+    const long long placed = std::stoll(stored(data, "GameBuildCount"));
     const auto run = runAt("frames 1\ndump\nframes 600\ndump\nquit\n", change.clock, data);
     ASSERT_EQ(run.exitCode, 0) << change.name << "\n" << run.output;
     ASSERT_EQ(run.dumps.size(), 2u) << change.name << "\n" << run.output;
-    // One frame into the catch-up it has taken at most its 100 steps; once over, the count runs on below 0
-    // with every block of normal play.
+    // A clock set back leaves nothing to catch up (the count starts below 0 and the catch-up ends with the
+    // first block), by at most a day's steps; one far ahead catches up a day at most.
     const auto& first = run.dumps[0]["Game"];
     const long long skip = first["mSkipBuildCount"].get<long long>();
-    EXPECT_GE(skip, -100) << change.name;
-    EXPECT_LE(skip, first["mBuildCount"].get<long long>() + kDay * 5) << change.name;
+    EXPECT_GE(skip, -kDay * 5) << change.name;
+    EXPECT_LE(skip, placed + kDay * 5) << change.name;
+    if (change.clock < kStart) {
+      EXPECT_FALSE(run.dumps[1]["Game"]["IsSkipBuild"].get<bool>()) << change.name;
+    }
     for (const auto& dump : run.dumps) {
       const auto& game = dump["Game"];
       const double income = game["mOfflineIncome"].get<double>();
