@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ComponentRegistry.h"
+#include "engine/Dump.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/GraphicsContext.h"
@@ -63,6 +64,24 @@ std::string press(const std::vector<std::string>& args) {
   return {};
 }
 
+// Paths below the canvas, as `press` takes them.
+void collectButtons(const GameObject& node, const std::string& path, nlohmann::json& paths) {
+  if (!node.activeSelf()) return;
+  if (node.getComponent<Button>()) paths.push_back(path);
+  for (const auto& child : node.children()) collectButtons(*child, path + "/" + child->name(), paths);
+}
+
+// What a script can press now: random play picks from these.
+nlohmann::json widgetsDump() {
+  nlohmann::json buttons = nlohmann::json::array();
+  for (const Canvas* canvas : Canvas::all()) {
+    const GameObject& root = *canvas->gameObject();
+    if (!root.activeInHierarchy()) continue;
+    for (const auto& part : root.children()) collectButtons(*part, part->name(), buttons);
+  }
+  return {{"buttons", buttons}};
+}
+
 void drawCanvases(int width, int height) {
   static std::unique_ptr<UiRenderer> renderer;
   static std::uint64_t rendererContext = 0;
@@ -101,5 +120,6 @@ void install() {
   Engine::instance().addBeforeSceneHook([] { EventSystem::instance().process(); });
   RenderPasses::add(RenderPasses::kInterface, drawCanvases);
   ScriptDriver::instance().addCommand("press", press);
+  Dump::addSection("Widgets", widgetsDump);
 }
 }  // namespace UiModule
