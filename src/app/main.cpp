@@ -8,6 +8,7 @@
 #include "bridges/ads/VantorAdsBridge.h"
 #include "bridges/ads/VantorAdsForms.h"
 #include "core/GameSetup.h"
+#include "core/SaveCheck.h"
 #include "core/ProcessState.h"
 #include "engine/AppCommands.h"
 #include "engine/AudioDevice.h"
@@ -55,7 +56,7 @@ int transferSave(const Options& options) {
   PrefStore& store = PrefStore::instance();
   const bool exporting = !options.exportSave.empty();
   const std::string problem =
-      exporting ? store.exportTo(options.exportSave) : store.importFrom(options.importSave);
+      exporting ? store.exportTo(options.exportSave) : store.importFrom(options.importSave, SaveCheck::problem);
   if (!problem.empty()) {
     Log::error("trackfall: ", exporting ? "export" : "import", " failed: ", problem, "; nothing was changed");
     return 1;

@@ -33,13 +33,14 @@ std::string dateOf(std::int64_t localSeconds) {
 
 std::string date() { return dateOf(now()); }
 
+bool isDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (text[i] < '0' || text[i] > '9') return false;
+  return true;
+}
+
 bool isLaterDay(std::string_view today, std::string_view stored) {
-  const auto isDate = [](std::string_view text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-      if (text[i] < '0' || text[i] > '9') return false;
-    return true;
-  };
   // Fixed-width dates order as their texts do.
   return !isDate(stored) || today > stored;
 }

@@ -11,6 +11,8 @@ std::int64_t now();
 // "yyyy-MM-dd" of now().
 std::string date();
 std::string dateOf(std::int64_t localSeconds);
+// Whether the text has the form "yyyy-MM-dd".
+bool isDate(std::string_view text);
 // Whether today is a later day than a stored "yyyy-MM-dd". A clock set back never makes a day new again
 // (daily limits would hand out a second round); a stored text that is no date counts as long past.
 bool isLaterDay(std::string_view today, std::string_view stored);
