@@ -32,14 +32,16 @@ fuzz: deps
 	ctest --test-dir build/fuzz --output-on-failure --verbose -j $(JOBS) > build/fuzz/fuzz.log 2>&1; status=$$?; \
 	  grep -E "run.sh|stat::|Test +#|tests passed|ERROR|SUMMARY|artifact" build/fuzz/fuzz.log; exit $$status
 
-test: release asan
+test: release asan fuzz-brief
 	ctest --test-dir build/release --output-on-failure -j $(JOBS)
 	ctest --test-dir build/asan --output-on-failure -j $(JOBS)
+	ctest --test-dir build/fuzz-brief --output-on-failure -j $(JOBS)
 
-# Long runs, not part of `make test`: a thousand kills with a fresh seed each time.
+# Long runs, not part of `make test`: a thousand kills and random play, with a fresh seed each time.
 SEED ?= $(shell date +%s)
-soak: release
+soak: release asan
 	build/release/tests/kill_test --game build/release/trackfall --assets build/release/assets --kills 1000 --seed $(SEED)
+	build/asan/tests/random_play --game build/asan/trackfall --assets build/asan/assets --frames 10000 --seed $(SEED)
 
 # The Debian package, built from the release build: build/release/trackfall_<version>_<arch>.deb.
 package: release

@@ -35,7 +35,7 @@ Train& Train::getInstance() {
 void Train::reset() { *this = Train(); }
 
 void Train::setTransform(GameObject* transform) {
-  if (transform != mTransform) {
+  if (transform != mTransform.get()) {
     mLocomotive = nullptr;
     mCabinList.clear();
     mQueue.clear();
