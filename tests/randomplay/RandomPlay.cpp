@@ -1,6 +1,6 @@
 // Random play: drives a headless game through its script interface with random presses on every button
 // the dump shows as active and random holds on the world, and checks the game's invariants after every
-// step: the queue holds at most five, gold and amounts are finite and never negative, levels are at least
+// step (a game that quits by itself, as after the options' Delete, starts again): the queue holds at most five, gold and amounts are finite and never negative, levels are at least
 // 1, live objects stay bounded, the loading screen closes and something is always left to press, and no
 // error line is logged.
 //
@@ -64,6 +64,8 @@ bool isErrorLine(const std::string& line) {
 }
 
 // Reads up to the next dump; answers it, or a discarded value when the game ended first.
+std::vector<std::string> lastLines;  // the game's last log lines, shown when it ends early
+
 json readDump(Game& game, std::vector<std::string>& errors) {
   char* buffer = nullptr;
   size_t capacity = 0;
@@ -77,6 +79,8 @@ json readDump(Game& game, std::vector<std::string>& errors) {
       break;
     }
     if (isErrorLine(line)) errors.push_back(line);
+    lastLines.push_back(line);
+    if (lastLines.size() > 20) lastLines.erase(lastLines.begin());
   }
   free(buffer);
   return dump;
@@ -138,7 +142,23 @@ int main(int argc, char** argv) {
   std::fputs("frames 1\ndump\n", game.commands);
   std::fflush(game.commands);
   json dump = readDump(game, errors);
-  while (ran < frames && !dump.is_discarded() && failures == 0) {
+  long long restarts = 0;
+  while (ran < frames && failures == 0) {
+    if (dump.is_discarded()) {
+      // The options' Delete wipes the store and quits, as a player may: the game starts again, fresh.
+      std::fclose(game.commands);
+      std::fclose(game.output);
+      int status = 0;
+      waitpid(game.pid, &status, 0);
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) break;
+      ++restarts;
+      game = startGame(binary, assets, data.string(), seed + static_cast<unsigned>(restarts));
+      std::fputs("frames 1\ndump\n", game.commands);
+      std::fflush(game.commands);
+      dump = readDump(game, errors);
+      if (dump.is_discarded()) break;
+      loadingFrames = 0;
+    }
     for (const std::string& broken : check(dump)) {
       std::cout << "random_play: frame " << ran << ": " << broken << "\n";
       ++failures;
@@ -179,7 +199,8 @@ int main(int argc, char** argv) {
     }
   }
   if (dump.is_discarded() && failures == 0) {
-    std::cout << "random_play: the game ended early\n";
+    std::cout << "random_play: the game ended early; its last lines:\n";
+    for (const std::string& line : lastLines) std::cout << "  " << line << "\n";
     ++failures;
   }
   for (const std::string& line : errors) {
@@ -196,7 +217,7 @@ int main(int argc, char** argv) {
     ++failures;
   }
   std::cout << "random_play: seed " << seed << ", frames " << ran << ", presses " << presses << ", holds " << holds
-            << ", invariant failures " << failures << "\n";
+            << ", restarts " << restarts << ", invariant failures " << failures << "\n";
   fs::remove_all(data);
   return failures == 0 ? 0 : 1;
 }
