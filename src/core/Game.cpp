@@ -28,6 +28,7 @@
 #include "screens/MainMenu.h"
 #include "screens/OptionsMenu.h"
 #include "screens/ScreenTable.h"
+#include "screens/UnlockBuildMenu.h"
 #include "world/Build.h"
 #include "world/Region.h"
 #include "world/ShowSelected.h"
@@ -150,6 +151,9 @@ void Game::wireScreens() {
   Player::Hooks hooks;
   hooks.resourcesProduced = [](int32_t resourcesId) { Effect::getInstance()->addResourcesAnimtion(resourcesId); };
   hooks.analyticsEvent = [](std::string_view event) { AdjustManager::getInstance()->send(event); };
+  hooks.unlockBuild = [](int32_t buildId, int32_t resourcesId, double gold) {
+    UnlockBuildMenu::getInstance()->open(buildId, resourcesId, gold);
+  };
   Player::getInstance().setHooks(std::move(hooks));
 }
 

@@ -8,6 +8,7 @@
 #include "screens/MainMenu.h"
 #include "screens/OptionsMenu.h"
 #include "screens/ScreenTable.h"
+#include "screens/UnlockBuildMenu.h"
 #include "screens/UpgradeMenu.h"
 
 using namespace GameButtons;
@@ -18,6 +19,7 @@ const ScreenTable& ScreenTable::game() {
       {"Options", screenOf<OptionsMenu>, true, onOptionsButtonClickEvent},
       {"Build", screenOf<BuildMenu>, true, onBuildButtonClickEvent},
       {"Effect", screenOf<Effect>, false, nullptr},
+      {"UnlockBuild", screenOf<UnlockBuildMenu>, true, nullptr},
       {"Upgrade", screenOf<UpgradeMenu>, true, onUpgradeButtonClickEvent},
   });
   return table;

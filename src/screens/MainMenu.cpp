@@ -24,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "screens/ScreenTable.h"
 
 namespace {
 // A locked resource shows the resource-0 picture as a dim silhouette.
@@ -146,12 +147,22 @@ void MainMenu::bindBottom(GameObject* bottom) {
 
 void MainMenu::addClickHandlers() {
   const WidgetMap& map = mTransformDictionary;
-  for (const char* name : {"OptionsMenu", "UpgradeMenu", "BuildMenu", "SpeedUp", "Camera"})
+  for (const char* name : {"OptionsMenu", "UpgradeMenu", "BuildMenu", "Camera"})
     if (Button* button = map.button(name)) button->addListener([this, key = std::string(name)] { press(key, 0); });
+  if (Button* button = map.button("SpeedUp")) button->addListener([this] { onSpeedUpClick(); });
   if (Button* button = map.button("UpgradeButton")) button->addListener([this] { onUpgradeButtonClick(); });
   for (int32_t n = 1; n <= kBuildListSlots; ++n)
     if (Button* button = map.button(numbered("BuildListItem", n)))
       button->addListener([this, slot = n - 1] { onBuildListItemClick(slot); });
+}
+
+void MainMenu::onSpeedUpClick() {
+  // The offer is a gift dialog; while a speed-up runs, or in a game without that dialog, the tap does nothing.
+  if (GameFlags::SPEED_UP || !ScreenTable::current().hasScreen("GiftMenu")) {
+    refuse();
+    return;
+  }
+  press("SpeedUp", 0);
 }
 
 void MainMenu::onBuildListItemClick(int32_t slot) {

@@ -82,5 +82,6 @@ class MainMenu : public ScreenControllerOf<MainMenu> {
   void addClickHandlers();
   void onBuildListItemClick(int32_t slot);
   void onUpgradeButtonClick();
+  void onSpeedUpClick();
   void showGold();
 };

@@ -32,6 +32,18 @@ const ScreenRow* ScreenTable::find(const std::string& menu) const {
   return nullptr;
 }
 
+bool ScreenTable::hasScreen(const std::string& className) const {
+  for (const ScreenRow& row : mRows)
+    if (row.screen && row.screen()->className() == className) return true;
+  return false;
+}
+
+bool ScreenTable::isScreenOpen(const std::string& className) const {
+  for (const ScreenRow& row : mRows)
+    if (row.screen && row.screen()->className() == className) return row.screen()->isOpen();
+  return false;
+}
+
 bool ScreenTable::handles(const std::string& menu) const {
   const ScreenRow* row = find(menu);
   return row && row->onPress;

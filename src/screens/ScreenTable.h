@@ -46,6 +46,10 @@ class ScreenTable {
   // Any screen of a menu row open.
   bool isOpenMenu() const;
   bool handles(const std::string& menu) const;
+  // Whether the game has the screen of that class.
+  bool hasScreen(const std::string& className) const;
+  // Whether the screen of that class is in the table and open; false for a screen the game does not have.
+  bool isScreenOpen(const std::string& className) const;
   // False, and nothing done, when no row handles `menu`.
   bool dispatch(Game& game, const std::string& menu, const std::string& name, int32_t index) const;
 

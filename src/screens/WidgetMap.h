@@ -22,6 +22,7 @@ class WidgetMap {
   // Starts a new map whose "Self" is `root`.
   void reset(GameObject* root);
   void clear() { mNodes.clear(); }
+  void remove(const std::string& key) { mNodes.erase(key); }
   // Binds `key` to the node at `path` below `parent`; a missing node is logged under `owner`.
   GameObject* bind(const std::string& key, GameObject* parent, std::string_view path, std::string_view owner);
   void bindNode(const std::string& key, GameObject* node) { mNodes[key] = node; }
