@@ -50,6 +50,13 @@ class BuildLoopTest : public ::testing::Test {
     store.set("SoundMute", "true");
     store.close();
   }
+  // A player who has already seen every new-building notice: none waits for a tap over the world.
+  void allNoticesSeen() {
+    PrefStore store;
+    ASSERT_TRUE(store.open((data.path() / "prefs.sqlite3").string()));
+    store.set("PlayerUnlockBuildId", std::to_string(Config::getInstance().getBuildCount()));
+    store.close();
+  }
   // The distinct site names in the order the driver created them.
   static std::vector<std::string> sitesStarted(const TestSupport::RunResult& result) {
     std::vector<std::string> sites;
@@ -133,6 +140,7 @@ TEST_F(BuildLoopTest, TwoHundredSitesKeepTheWorldBoundedAndEveryTenthIsFree) {
   // Half-second frames with a finger held on the world: a site takes about 15 s; the queue stays full. The
   // player has switched sounds off: at this pace sound objects pile up faster than they are cleaned up.
   muteSounds();
+  allNoticesSeen();
   const int sites = 200;
   const auto result = run("seconds 2\npointer down 270 300\n" + repeat("order 1\nseconds 6\n", 5) +
                               repeat(repeat("order 1\nseconds 6\n", 10) + "dump\n", 52) + "quit\n",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "engine/PrefStore.h"
 
 #include <stb_image.h>
 
@@ -82,6 +84,14 @@ bool grassGreen(const stbi_uc* p) { return p[1] > 110 && p[1] > p[0] + 20 && p[1
 TEST(ScreenshotTest, TheWindowShowsTheBuiltWorld) {
   TestSupport::TempDir dir;
   const std::string shot = dir.file("world.png");
+  {
+    // The new-building notice of kind 2 has been seen: nothing covers the world.
+    std::filesystem::create_directories(dir.file("data"));
+    PrefStore store;
+    ASSERT_TRUE(store.open(dir.file("data") + "/prefs.sqlite3"));
+    store.set("PlayerUnlockBuildId", "2");
+    store.close();
+  }
   const auto run = runWindowed("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null",
                               "frames 5\norder 1\nframes 294\nview Game/Train\nview Game/Region/Build1-1/Station\n",
                               "--screenshot '" + shot + "' --after-frames 300 --dt 0.1 --seed 1 --clock 1800000000 --size " +
