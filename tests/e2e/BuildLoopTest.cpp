@@ -121,6 +121,7 @@ TEST_F(BuildLoopTest, NewGameOrdersFillTheQueueAndEachSiteRunsItsStatusesAndPays
 
 TEST_F(BuildLoopTest, TrainGrowsWhenANewKindIsOrdered) {
   // Held on the world, the finger doubles the pace; a press during the loading screen would be the interface's.
+  allNoticesSeen();
   const auto result = run("seconds 2\npointer down 270 300\norder 1\norder 1\nseconds 45\ndump\norder 2\nseconds 40\n"
                           "dump\nseconds 8\ndump\nquit\n",
                           {"--dt", "0.2"});

@@ -79,6 +79,7 @@ TEST(MainScreenTest, QuickBuildSlotsOrderTheirKindAndALockedSlotSendsNothing) {
       "press Main/Bottom/BuildList/Item2\nframes 3\ndump\n"  // locked: nothing is sent
       "press Main/Bottom/BuildList/Item1\nframes 3\ndump\n"  // the only affordable kind
       "frames 900\ndump\n"                                   // its site has finished
+      "pointer down 270 480\nframes 1\npointer up 270 480\nframes 2\n"  // the new-kind notice tapped away
       "press Main/Bottom/BuildList/Item1\nframes 3\ndump\n"  // now the next kind is affordable
       "frames 60\ndump\nquit\n";
   const auto run = TestSupport::runGame(script, kArgs, data.path().string());
