@@ -350,8 +350,9 @@ void MainMenu::setBuildBonusRate(bool show, int32_t count, int32_t buildId, floa
   if (!show || !panel) return;
   panel->setPosition(mBuildBonusRatePosition);
   const Language& language = Language::getInstance();
+  // Text 123 is the build button's "Build"; after a count it would read as an order, so the panel has its own word.
   map.setText("BuildBonusRateText1",
-              language.getText(113) + " " + std::to_string(count) + " " + language.getText(123));
+              language.getText(113) + " " + std::to_string(count) + " " + language.getText(kFinishedWordText));
   map.setText("BuildBonusRateText3", language.getText(buildId));
   map.setText("BuildBonusRateText2",
               language.getText(150) + " " + oneDecimal(playerRate) + "% " + language.getText(151));

@@ -20,6 +20,8 @@ class MainMenu : public ScreenControllerOf<MainMenu> {
   static constexpr int32_t kResourceSlots = 10;
   static constexpr int32_t kQueueSlots = 5;
   static constexpr int32_t kBuildListSlots = 5;
+  // The word after the count on the completion panel ("Station 3 complete!").
+  static constexpr int32_t kFinishedWordText = 125;
 
   // Binds the screen to its root, the canvas child "Main", and shows the player's state.
   void setTransform(GameObject* transform);

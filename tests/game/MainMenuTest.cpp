@@ -144,6 +144,13 @@ TEST_F(MainMenuTest, ResourceSlotsShowLockedAndUnlockedKinds) {
   }
 }
 
+// The panel names the station just finished; the HUD's count has already moved on to the next site.
+TEST_F(MainMenuTest, CompletionPanelSaysTheStationIsComplete) {
+  menu().setBuildBonusRate(true, 3, 1, 1.0f, 1.1f, 8.3f);
+  EXPECT_EQ(text("BuildBonusRateText1"), "Station 3 complete!");
+  EXPECT_EQ(text("BuildBonusRateText3"), Language::getInstance().getText(1));
+}
+
 TEST_F(MainMenuTest, QuickBuildSlotsFollowTheQuickBuildList) {
   const std::vector<int32_t> list = player().quickBuildList();
   ASSERT_FALSE(list.empty());
