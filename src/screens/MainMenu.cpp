@@ -27,8 +27,8 @@
 #include "screens/ScreenTable.h"
 
 namespace {
-// A locked resource shows the resource-0 picture as a dim silhouette.
-constexpr glm::vec4 kLockedIconColor{0.1f, 0.12f, 0.24f, 0.4f};
+// A locked resource shows the resource-0 picture, a padlock, a little faded so the owned kinds stand out.
+constexpr glm::vec4 kLockedIconColor{1.0f, 1.0f, 1.0f, 0.75f};
 
 std::string numbered(const char* key, int32_t n) { return key + std::to_string(n); }
 

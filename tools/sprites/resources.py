@@ -1,4 +1,4 @@
-"""Resource icons: 0 is gold, 1 to 10 the raw materials the buildings produce."""
+"""Resource icons: 0 is the locked slot, 1 to 10 the raw materials the buildings produce."""
 import math
 import sys
 
@@ -7,7 +7,7 @@ import design_data
 
 from . import motifs
 from .canvas import Canvas, rotated
-from .colors import (BARK, COAL, COPPER, GLASS, GOLD, GOLD_DARK, STEEL, STEEL_DARK, STONE,
+from .colors import (BARK, COAL, COPPER, GLASS, STEEL, STEEL_DARK, STONE,
                      WOOD, WOOD_LIGHT, BRICK, darken, hexc, lighten, mix)
 
 SIZE = 256
@@ -17,14 +17,10 @@ def _canvas():
     return Canvas(SIZE, SIZE, unit=100)
 
 
-def gold():
+def locked():
+    """A slate padlock: a slot whose resource is not unlocked yet, muted beside the real materials."""
     c = _canvas()
-    for i in range(4):
-        y = 84 - i * 7
-        c.part(c.union(c.ellipse(28, y + 4, 17, 7), c.rrect(11, y, 45, y + 4)), GOLD_DARK,
-               grad=0.05, gloss=0, shade=0)
-        c.part(c.ellipse(28, y, 17, 7), GOLD, grad=0.1, gloss=0, shade=0.1)
-    motifs.coin(c, 58, 46, 34)
+    motifs.padlock(c, 50, 40, 34, body=hexc("8d96ad"), shackle=hexc("d3d9e4"))
     return c.finish()
 
 
@@ -263,8 +259,8 @@ def crystal():
     return c.finish()
 
 
-# Resource id order: gold first, then what building kinds 1..10 produce.
-# The picture of each resource, by the name the game shows for it; resource 0 is gold.
+# Resource id order: the locked slot first, then what building kinds 1..10 produce.
+# The picture of each resource, by the name the game shows for it; resource 0 marks a locked slot.
 PAINTERS_BY_NAME = {"Timber": wood, "Stone": stone, "Bricks": bricks, "Coal": coal, "Iron": iron_ore,
                     "Steel": steel_beams, "Glass": glass, "Copper": copper, "Engines": gears,
                     "Crystal": crystal}
@@ -273,7 +269,7 @@ PAINTERS_BY_NAME = {"Timber": wood, "Stone": stone, "Bricks": bricks, "Coal": co
 def painters():
     """Resource id → painter, following the design data, so a reordered or renamed resource cannot show
     another's picture; a resource whose name has no picture stops the build."""
-    out = {0: gold}
+    out = {0: locked}
     for resource_id, name in design_data.resource_names().items():
         if name not in PAINTERS_BY_NAME:
             sys.exit("gen_sprites: no picture for resource %d %r (add it to PAINTERS_BY_NAME)"
