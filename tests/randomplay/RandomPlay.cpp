@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
     }
     const bool loading = dump["Game"]["Loading"].get<bool>();
     loadingFrames = loading ? loadingFrames : 0;
-    const json& buttons = dump["Widgets"]["buttons"];
+    const json buttons = dump["Widgets"]["buttons"];  // a copy: the next dump replaces this one
     nothingToPress = buttons.empty() && !loading ? nothingToPress : 0;
 
     std::ostringstream step;
