@@ -58,11 +58,12 @@ def gold_up():
 
 
 def gold_text():
-    text = {"type": "TextMesh", "text": "0", "characterSize": 0.12, "color": [1.0, 0.88, 0.25, 1.0],
+    # Sized to stay readable (14 px or more at 540 x 960) from the work view's distance.
+    text = {"type": "TextMesh", "text": "0", "characterSize": 0.5, "color": [1.0, 0.88, 0.25, 1.0],
             "anchor": "MiddleCenter"}
     return node("GoldText", components=[{"type": "BlockGoldTextScript"}], children=[
-        coin("Icon", 0.3, 0.05, (-0.42, 0, 0)),
-        node("Text", (0.3, 0, 0), components=[text])])
+        coin("Icon", 0.6, 0.08, (-0.6, 0, 0)),
+        node("Text", (0.55, 0, 0), components=[text])])
 
 
 def templates():
