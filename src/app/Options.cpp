@@ -112,6 +112,12 @@ const std::vector<Flag>& flags() {
          o.adsUpdateRequired = v == "true";
          return std::string();
        }},
+      {"--tutorial", "on|off", "off starts as a player who has done every lesson (default on)",
+       [](Options& o, std::string_view v) {
+         if (v != "on" && v != "off") return std::string("on or off");
+         o.tutorial = v == "on";
+         return std::string();
+       }},
       {"--export-save", "FILE", "copy the save to FILE and end",
        [](Options& o, std::string_view v) { o.exportSave = v; return std::string(); }},
       {"--import-save", "FILE", "replace the save by FILE once it checks out, and end",

@@ -23,6 +23,7 @@ struct Options {
   long long maxFrames = -1;  // headless runs without a script stop here
   std::string ads = "desktop";     // the advert bridge's form: inert | desktop
   bool adsUpdateRequired = false;  // the desktop advert provider asks for a store update
+  bool tutorial = true;            // off: every lesson counts as done (runs about other screens)
   int width = 540;
   int height = 960;
 };

@@ -27,6 +27,7 @@
 #include "offers/AdManager.h"
 #include "offers/AdjustManager.h"
 #include "offers/EventsLogSink.h"
+#include "offers/GameHelp.h"
 
 namespace {
 bool attachScript(const std::string& source) {
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
   });
   VantorAdsSDK::VantorAdsBridge::setInstance(
       VantorAdsSDK::createInstance(options->ads, {options->adsUpdateRequired, AdManager::displayIds()}));
+  GameHelp::Skip = !options->tutorial;
   GameSetup::registerComponents();
   if (!GameSetup::loadMainScene()) return 1;
 

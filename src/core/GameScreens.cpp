@@ -3,6 +3,7 @@
 // whether it is open in that order. A menu whose screen is not built yet has a row only when the game
 // already handles its presses.
 #include "core/GameButtons.h"
+#include "offers/GameHelp.h"
 #include "screens/BuildMenu.h"
 #include "screens/Effect.h"
 #include "screens/MainMenu.h"
@@ -15,6 +16,7 @@ using namespace GameButtons;
 
 const ScreenTable& ScreenTable::game() {
   static const ScreenTable table({
+      {"GameHelp", screenOf<GameHelp>, true, nullptr},
       {"Main", screenOf<MainMenu>, false, onMainButtonClickEvent},
       {"Options", screenOf<OptionsMenu>, true, onOptionsButtonClickEvent},
       {"Build", screenOf<BuildMenu>, true, onBuildButtonClickEvent},

@@ -24,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "offers/GameHelp.h"
 #include "screens/ScreenTable.h"
 
 namespace {
@@ -282,8 +283,7 @@ void MainMenu::update() {
   if (mAnimator && mAnimator->hasController() && mAnimator->isActiveAndEnabled() &&
       mAnimator->normalizedTime() >= 1.0f) {
     mAnimator->setEnabled(false);
-    // The first tutorial lesson (GameHelp.showHelp(1)) starts here once the tutorial exists.
-    Log::write("MainMenu: intro finished");
+    GameHelp::getInstance()->showHelp(1);
   }
   if (GameObject* panel = mTransformDictionary.node("BuildBonusRate"); panel && panel->activeSelf()) {
     const auto* player = panel->getComponent<Animation>();

@@ -9,7 +9,8 @@
 #include "TestSupport.h"
 
 namespace {
-const std::vector<std::string> kArgs = {"--seed", "7", "--clock", "1800000000"};
+// The lessons would cover the screens under test.
+const std::vector<std::string> kArgs = {"--seed", "7", "--clock", "1800000000", "--tutorial", "off"};
 
 size_t countLines(const TestSupport::RunResult& run, const std::string& text) {
   return static_cast<size_t>(std::count(run.lines.begin(), run.lines.end(), text));

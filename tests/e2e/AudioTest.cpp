@@ -10,7 +10,8 @@
 
 namespace {
 using nlohmann::json;
-const std::vector<std::string> kArgs = {"--seed", "7", "--clock", "1800000000"};
+// The lessons would cover the screens under test.
+const std::vector<std::string> kArgs = {"--seed", "7", "--clock", "1800000000", "--tutorial", "off"};
 
 json audio(const json& dump) { return dump.value("AudioSourceManager", json::object()); }
 json music(const json& dump) { return audio(dump).value("music", json::object()); }

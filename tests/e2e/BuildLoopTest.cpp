@@ -35,7 +35,7 @@ class BuildLoopTest : public ::testing::Test {
     ASSERT_TRUE(Config::getInstance().load()) << Config::getInstance().loadError();
   }
   TestSupport::RunResult run(const std::string& script, std::vector<std::string> args = {}) {
-    args.insert(args.end(), {"--seed", "7"});
+    args.insert(args.end(), {"--seed", "7", "--tutorial", "off"});
     if (std::find(args.begin(), args.end(), "--clock") == args.end()) args.insert(args.end(), {"--clock", kClock});
     auto result = TestSupport::runGame(script, args, data.path().string());
     const bool killed = script.size() >= 5 && script.compare(script.size() - 5, 5, "kill\n") == 0;
@@ -171,7 +171,7 @@ TEST_F(BuildLoopTest, SameSeedAndScriptGiveTheSameRun) {
                              repeat("seconds 4\ndump\n", 15) + "quit\n";
   const auto first = run(script);
   TestSupport::TempDir other;
-  auto second = TestSupport::runGame(script, {"--seed", "7", "--clock", kClock}, other.path().string());
+  auto second = TestSupport::runGame(script, {"--seed", "7", "--clock", kClock, "--tutorial", "off"}, other.path().string());
   ASSERT_EQ(first.dumps.size(), 15u);
   ASSERT_EQ(second.dumps.size(), first.dumps.size());
   const auto hash = [](const std::vector<json>& dumps) {

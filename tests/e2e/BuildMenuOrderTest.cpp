@@ -8,7 +8,8 @@
 
 namespace {
 using nlohmann::json;
-const std::vector<std::string> kArgs = {"--seed", "7", "--clock", "1800000000"};
+// The lessons would cover the screens under test.
+const std::vector<std::string> kArgs = {"--seed", "7", "--clock", "1800000000", "--tutorial", "off"};
 const std::string kRows = "Build/Menu/Scroll View/Viewport/Content/";
 
 std::string pressRow(int id) { return "press " + kRows + "Build" + std::to_string(id) + "(Clone)/Button\n"; }

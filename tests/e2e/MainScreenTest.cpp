@@ -7,7 +7,8 @@
 #include "TestSupport.h"
 
 namespace {
-const std::vector<std::string> kArgs = {"--seed", "7", "--clock", "1800000000"};
+// The lessons would cover the screens under test.
+const std::vector<std::string> kArgs = {"--seed", "7", "--clock", "1800000000", "--tutorial", "off"};
 
 // A widget's entry in the "MainMenu" dump section; empty when the section or the key is missing.
 nlohmann::json widget(const nlohmann::json& dump, const std::string& key) {

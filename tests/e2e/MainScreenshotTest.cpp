@@ -29,7 +29,7 @@ Picture capture(int width, int height, int frames) {
   const std::string shot = data.file("shot.png");
   const std::string command = "SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null '" +
                               std::string(TRACKFALL_BINARY) + "' --assets '" + TRACKFALL_ASSET_DIR + "' --data-dir '" +
-                              data.path().string() + "' --seed 5 --clock 1800000000 --size " + std::to_string(width) +
+                              data.path().string() + "' --tutorial off --seed 5 --clock 1800000000 --size " + std::to_string(width) +
                               "x" + std::to_string(height) + " --screenshot '" + shot + "' --after-frames " +
                               std::to_string(frames) + " > /dev/null 2>&1";
   Picture picture;

@@ -22,7 +22,7 @@ TestSupport::RunResult runWindowed(const std::string& environment, const std::st
   const std::string scriptFile = dir.file("script.txt");
   std::ofstream(scriptFile) << script;
   return TestSupport::runCommand(environment + " '" + TRACKFALL_BINARY + "' --assets '" + TRACKFALL_ASSET_DIR +
-                                 "' --data-dir '" + dir.file("data") + "' --script '" + scriptFile + "' " + args);
+                                 "' --data-dir '" + dir.file("data") + "' --script '" + scriptFile + "' --tutorial off " + args);
 }
 
 struct Rect {
@@ -94,7 +94,7 @@ TEST(ScreenshotTest, TheWindowShowsTheBuiltWorld) {
   }
   const auto run = runWindowed("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null",
                               "frames 5\norder 1\nframes 294\nview Game/Train\nview Game/Region/Build1-1/Station\n",
-                              "--screenshot '" + shot + "' --after-frames 300 --dt 0.1 --seed 1 --clock 1800000000 --size " +
+                              "--tutorial off --screenshot '" + shot + "' --after-frames 300 --dt 0.1 --seed 1 --clock 1800000000 --size " +
                                   std::to_string(kWidth) + "x" + std::to_string(kHeight),
                               dir);
   ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -147,7 +147,7 @@ TEST(ScreenshotTest, TheSameSeedAndClockGiveTheSamePicture) {
     TestSupport::TempDir dir;
     const std::string file = dir.file("shot.png");
     const auto run = runWindowed("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null", script,
-                                "--screenshot '" + file + "' --after-frames 30 --dt 0.1 --seed 1 --clock " + clock +
+                                "--tutorial off --screenshot '" + file + "' --after-frames 30 --dt 0.1 --seed 1 --clock " + clock +
                                     " --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight),
                                 dir);
     EXPECT_EQ(run.exitCode, 0) << run.output;
