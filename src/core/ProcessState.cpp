@@ -18,6 +18,7 @@
 #include "screens/ScreenTable.h"
 #include "world/WorldEvents.h"
 #include "world/BuildUtil.h"
+#include "offers/GameHelp.h"
 #include "world/CameraFlow.h"
 #include "world/ShowSelected.h"
 #include "world/Train.h"
@@ -38,6 +39,7 @@ void reset() {
   ResourcesTools::clearCache();
   AudioSourceManager::resetInstance();
   ScreenController::resetAll();
+  GameHelp::Skip = false;
   ScreenTable::use(nullptr);
   WorldEvents::setListener(nullptr);
   AdManager::getInstance()->reset();

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "screens/BuildMenu.h"
 #include "screens/ScreenTable.h"
+#include "screens/UpgradeMenu.h"
 
 namespace {
 constexpr const char* kDialogAnimation = "help dialog";
@@ -102,6 +103,12 @@ bool GameHelp::showHelp(int32_t index) {
   self->setActive(false);
 
   AudioSourceManager::getInstance()->playSound("ui_teacher");
+  UpgradeMenu& upgradeMenu = *UpgradeMenu::getInstance();
+  // As its own close button does it, so the upgrades bought in it are saved.
+  if (upgradeMenu.isOpen()) {
+    upgradeMenu.close();
+    if (Game::onButtonClick) Game::onButtonClick("Upgrade", "Close", 0);
+  }
   BuildMenu& buildMenu = *BuildMenu::getInstance();
   if (buildMenu.isOpen()) buildMenu.close();
   return true;

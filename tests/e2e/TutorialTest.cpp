@@ -102,4 +102,29 @@ TEST(TutorialTest, LessonOnePassesThreeQuickBuildsOnceEachAndIsNotShownAgain) {
   EXPECT_TRUE(help(again.dumps[0])["mSelf"].is_null());
   EXPECT_EQ(again.output.find("ui_teacher"), std::string::npos);
 }
+
+TEST(TutorialTest, ALessonClosesTheBuildOrUpgradeMenuThatIsOpen) {
+  struct Case {
+    const char* button;
+    const char* section;
+    const char* closeLine;  // what the game hears, if anything
+  };
+  const Case cases[] = {{"Main/Bottom/BuildMenu", "BuildMenu", nullptr},
+                        {"Main/Bottom/UpgradeMenu", "UpgradeMenu", "onButtonClickEvent:Upgrade name:Close index:0"}};
+  for (const Case& c : cases) {
+    TestSupport::TempDir data;
+    // The menu opens before the intro has run out; the lesson opens when it has.
+    const auto run = TestSupport::runGame(std::string("frames 45\n") + press(c.button) + "dump\nframes 30\ndump\nquit\n",
+                                          kArgs, data.path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.dumps.size(), 2u);
+    EXPECT_TRUE(run.dumps[0].at(c.section).at("Self").at("active").get<bool>()) << c.section;
+    EXPECT_TRUE(help(run.dumps[0])["mSelf"].is_null());
+    EXPECT_EQ(help(run.dumps[1])["mSelf"], "UIHelp") << c.section;
+    EXPECT_FALSE(run.dumps[1].at(c.section).at("Self").at("active").get<bool>()) << c.section;
+    if (c.closeLine) {
+      EXPECT_EQ(countLines(run, c.closeLine), 1u) << c.section;
+    }
+  }
+}
 }  // namespace

@@ -47,7 +47,8 @@ class UpgradeMenuTest : public ::testing::Test {
     store.close();
   }
   static TestSupport::RunResult play(const TestSupport::TempDir& dir, const std::string& script) {
-    auto run = TestSupport::runGame(script + "quit\n", {"--seed", "7", "--clock", "1800000000"}, dir.path().string());
+    auto run = TestSupport::runGame(script + "quit\n", {"--seed", "7", "--clock", "1800000000", "--tutorial", "off"},
+                                    dir.path().string());
     EXPECT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
     return run;
   }
