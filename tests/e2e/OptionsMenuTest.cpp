@@ -29,7 +29,9 @@ std::string tap(const std::string& button) { return "press Options/Menu/" + butt
 class OptionsMenuTest : public ::testing::Test {
  protected:
   TestSupport::RunResult play(const std::string& script) {
-    auto run = TestSupport::runGame(script + "quit\n", {"--seed", "7", "--clock", "1800000000"}, data.path().string());
+    // The first lesson would cover the options button.
+    auto run = TestSupport::runGame(script + "quit\n", {"--seed", "7", "--clock", "1800000000", "--tutorial", "off"},
+                                    data.path().string());
     EXPECT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
     return run;
   }
@@ -89,7 +91,7 @@ TEST_F(OptionsMenuTest, VibrationSwitchedOnLeavesTheBuildBuzzOffOnceTheGameWasFo
     for (const auto& [key, value] : values) prefs.set(key, value);
     prefs.close();
     auto run = TestSupport::runGame(kOpen + "dump\n" + tap("Vibrate") + "dump\nquit\n",
-                                    {"--seed", "7", "--clock", "1800000000"}, fresh.path().string());
+                                    {"--seed", "7", "--clock", "1800000000", "--tutorial", "off"}, fresh.path().string());
     ASSERT_EQ(run.dumps.size(), 2u) << run.output;
     EXPECT_FALSE(options(run.dumps[0])["VIBRATE"].get<bool>());
     EXPECT_FALSE(options(run.dumps[0])["BUILD_VIBRATE"].get<bool>());
@@ -124,7 +126,7 @@ TEST_F(OptionsMenuTest, DeleteWipesEveryKeyQuitsAndTheNextStartIsANewGame) {
 
   // The quit ends the run: nothing after the press is read.
   const auto wiped = TestSupport::runGame(kOpen + tap("Delete") + "seconds 5\necho still running\nquit\n",
-                                          {"--seed", "7", "--clock", "1800000000"}, data.path().string());
+                                          {"--seed", "7", "--clock", "1800000000", "--tutorial", "off"}, data.path().string());
   EXPECT_EQ(wiped.exitCode, 0) << wiped.output;
   EXPECT_FALSE(hasLine(wiped, "still running"));
   EXPECT_TRUE(stored().empty());
