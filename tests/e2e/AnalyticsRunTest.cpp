@@ -25,7 +25,9 @@ std::vector<std::string> names(const std::vector<nlohmann::json>& lines) {
   return list;
 }
 TestSupport::RunResult run(const TestSupport::TempDir& data, const std::string& script, long long clock) {
-  return TestSupport::runGame(script, {"--seed", "7", "--clock", std::to_string(clock)}, data.path().string());
+  // The first lesson would cover the buttons pressed here.
+  return TestSupport::runGame(script, {"--seed", "7", "--clock", std::to_string(clock), "--tutorial", "off"},
+                              data.path().string());
 }
 // Changes the saved game between runs, as a long-time player's would be.
 void setSaved(const TestSupport::TempDir& data, const std::string& key, const std::string& value) {
