@@ -17,7 +17,9 @@ const char* kPlay = "frames 60\npress Main/Bottom/BuildList/Item1\nframes 30\npr
                     "frames 300\nquit\n";
 
 TestSupport::RunResult runAt(const std::string& script, long long clock, const TempDir& data) {
-  return TestSupport::runGame(script, {"--seed", "3", "--clock", std::to_string(clock)}, data.path().string());
+  // The first lesson would cover the quick-build slot.
+  return TestSupport::runGame(script, {"--seed", "3", "--clock", std::to_string(clock), "--tutorial", "off"},
+                              data.path().string());
 }
 
 std::string stored(const TempDir& data, const char* key) {

@@ -9,7 +9,8 @@ namespace {
 namespace fs = std::filesystem;
 using TestSupport::TempDir;
 
-const std::vector<std::string> kArgs = {"--seed", "5", "--clock", "1800000000"};
+// The first lesson would cover the quick-build slot.
+const std::vector<std::string> kArgs = {"--seed", "5", "--clock", "1800000000", "--tutorial", "off"};
 // Orders two buildings from the main screen (each order saves) and lets the first site get going.
 const char* kPlay = "frames 60\npress Main/Bottom/BuildList/Item1\nframes 30\npress Main/Bottom/BuildList/Item1\n"
                     "frames 300\nquit\n";
