@@ -34,7 +34,9 @@ class UnlockBuildMenuTest : public ::testing::Test {
     store.close();
   }
   TestSupport::RunResult play(const std::string& script) {
-    auto run = TestSupport::runGame(script + "quit\n", {"--seed", "7", "--clock", "1800000000"}, data.path().string());
+    // An open lesson holds the notice back.
+    auto run = TestSupport::runGame(script + "quit\n", {"--seed", "7", "--clock", "1800000000", "--tutorial", "off"},
+                                    data.path().string());
     EXPECT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
     return run;
   }
