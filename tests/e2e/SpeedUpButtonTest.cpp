@@ -25,7 +25,8 @@ TEST(SpeedUpButtonTest, WhileASpeedUpRunsTheButtonShowsItsCountdownAndATapIsRefu
   }
   const auto run = TestSupport::runGame(
       "seconds 2\ndump\nad SPEED_UP ADDSPEED rewarded 0\nseconds 6.2\nadvert close\nseconds 3\ndump\nseconds 1\npress Main/Bottom/SpeedUp\nframes 4\ndump\nquit\n",
-      {"--seed", "7", "--clock", "1800000000"}, data.path().string());
+      // The first lesson would cover the speed-up button.
+      {"--seed", "7", "--clock", "1800000000", "--tutorial", "off"}, data.path().string());
   ASSERT_EQ(run.exitCode, 0) << run.output;
   ASSERT_EQ(run.dumps.size(), 3u) << run.output;
   const json& offered = run.dumps[0];
