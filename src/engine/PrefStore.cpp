@@ -144,10 +144,18 @@ void PrefStore::remove(std::string_view key) {
 }
 
 void PrefStore::deleteAll() {
-  mValues.clear();
-  Transaction transaction(*this);
-  mTransactionChanged = true;
-  if (mDb && !mTransactionFailed && !execute("DELETE FROM prefs")) mTransactionFailed = true;
+  {
+    mValues.clear();
+    Transaction transaction(*this);
+    mTransactionChanged = true;
+    if (mDb && !mTransactionFailed && !execute("DELETE FROM prefs")) mTransactionFailed = true;
+  }
+  // Deleting is the player starting over: no copy of the old progress may come back through a restore.
+  if (mPath.empty()) return;
+  for (int slot = 1; slot <= PrefBackups::kCount; ++slot) {
+    std::error_code error;
+    fs::remove(PrefBackups::slotPath(mPath, slot), error);
+  }
 }
 
 bool PrefStore::writeRow(std::string_view key, const std::string* value) {

@@ -162,6 +162,28 @@ const Damage kDamages[] = {
      }},
 };
 
+TEST(PrefStoreTest, DeletingEverythingAlsoDropsTheBackups) {
+  TempDir dir;
+  const std::string path = dir.file("prefs.sqlite3");
+  {
+    PrefStore store;
+    store.setBackupInterval(std::chrono::seconds(0));
+    ASSERT_TRUE(store.open(path));
+    for (const char* gold : {"10", "20", "30"}) store.set("PlayerGold", gold);
+    ASSERT_TRUE(std::filesystem::exists(PrefBackups::slotPath(path, 1)));
+    store.deleteAll();
+  }
+  for (int slot = 1; slot <= PrefBackups::kCount; ++slot)
+    EXPECT_FALSE(std::filesystem::exists(PrefBackups::slotPath(path, slot))) << slot;
+  // A store damaged after the deletion starts fresh instead of bringing the old progress back.
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << "broken";
+  PrefStore store;
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(store.open(path));
+  testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(store.has("PlayerGold"));
+}
+
 class PrefStoreDamageTest : public testing::TestWithParam<Damage> {};
 
 TEST_P(PrefStoreDamageTest, IsReplacedByTheNewestGoodBackupAndKeptAside) {
