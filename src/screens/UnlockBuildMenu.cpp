@@ -13,6 +13,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "offers/GameHelp.h"
 #include "screens/ScreenTable.h"
 
 void UnlockBuildMenu::setTransform(GameObject* transform) {
@@ -96,7 +97,10 @@ void UnlockBuildMenu::update() {
     AudioSourceManager::getInstance()->playSound("ui_unlock");
     self->setActive(true);
   }
-  if (Input::getMouseButtonUp()) close();
+  if (Input::getMouseButtonUp()) {
+    close();
+    GameHelp::getInstance()->showHelp(2);
+  }
 }
 
 bool UnlockBuildMenu::isOpen() const {

@@ -103,6 +103,35 @@ TEST(TutorialTest, LessonOnePassesThreeQuickBuildsOnceEachAndIsNotShownAgain) {
   EXPECT_EQ(again.output.find("ui_teacher"), std::string::npos);
 }
 
+TEST(TutorialTest, LessonTwoFollowsTheUnlockNoticeAndOrdersTheSecondKindFromTheBuildMenu) {
+  TestSupport::TempDir data;
+  const std::string buildMenuCopy = "Other/UIHelp/Other/BuildMenu";
+  const std::string buildCopy = "Other/UIHelp/Other/Button";
+  std::string script = std::string(kIntroDone) + readTexts(5) + press(kQuickBuildCopy) + readTexts(2) +
+                       press(kQuickBuildCopy) + press(kQuickBuildCopy) + press(kDialogButton) + press(kDialogButton);
+  // The first site finishes and its resource unlocks the second kind; a tap closes the notice.
+  script += "frames 900\ndump\npointer down 270 400\npointer up 270 400\nframes 5\ndump\n";
+  script += readTexts(2) + "frames 3\n" + press(buildMenuCopy, 20) + "dump\n";
+  script += readTexts(1) + press(kDialogButton) + readTexts(1) + press(kDialogButton) + "dump\n";
+  script += press(buildCopy, 5) + "dump\nquit\n";
+  const auto run = TestSupport::runGame(script, kArgs, data.path().string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_EQ(run.dumps.size(), 5u);
+  EXPECT_TRUE(run.dumps[0]["UnlockBuildMenu"]["mOpen"].get<bool>());
+  EXPECT_TRUE(help(run.dumps[0])["mSelf"].is_null());
+  EXPECT_EQ(help(run.dumps[1])["mType"], 2);
+  EXPECT_EQ(help(run.dumps[1])["mSelf"], "UIHelp");
+  EXPECT_EQ(help(run.dumps[2])["mStatus"], 2);
+  EXPECT_TRUE(run.dumps[2]["BuildMenu"]["Self"]["active"].get<bool>());
+  expectCopyOverOriginal(run.dumps[2], "Button");
+  EXPECT_EQ(help(run.dumps[3])["mStatus"], 4);
+  expectCopyOverOriginal(run.dumps[3], "Button");
+  EXPECT_TRUE(help(run.dumps[4])["mSelf"].is_null());
+  EXPECT_EQ(run.dumps[4]["Player"]["mBuildQueue"].back(), 2);
+  EXPECT_EQ(countLines(run, "onButtonClickEvent:Main name:BuildMenu index:0"), 1u);
+  EXPECT_EQ(countLines(run, "onButtonClickEvent:Build name:Build index:2"), 1u);
+}
+
 TEST(TutorialTest, ALessonClosesTheBuildOrUpgradeMenuThatIsOpen) {
   struct Case {
     const char* button;
