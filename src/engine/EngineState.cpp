@@ -13,7 +13,7 @@
 #include "engine/ui/EventSystem.h"
 
 namespace EngineState {
-void reset() {
+void resetFrameLoop() {
   Engine& engine = Engine::instance();
   engine.reset();
   engine.scene().clear();
@@ -22,6 +22,10 @@ void reset() {
   Input::reset();
   LocalClock::useSystemClock();
   ScriptDriver::instance().reset();
+}
+
+void reset() {
+  resetFrameLoop();
   EventSystem::instance().reset();
   Screen::setSize(540, 960);
   Resources::setRoot("assets");

@@ -7,4 +7,7 @@
 // made or installed again. The game calls it through its own reset at start; tests between cases.
 namespace EngineState {
 void reset();
+// The frame loop's share alone: the engine's scene and hooks, time, input, the local clock and the script
+// driver. Tests call it mid-case to start a fresh scene without closing the store.
+void resetFrameLoop();
 }  // namespace EngineState

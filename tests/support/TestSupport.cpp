@@ -14,11 +14,7 @@
 #include <sstream>
 
 #include "ResetBetweenTests.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/LocalClock.h"
-#include "engine/ScriptDriver.h"
-#include "engine/Time.h"
+#include "engine/EngineState.h"
 
 namespace fs = std::filesystem;
 
@@ -87,16 +83,7 @@ RunResult runCommand(const std::string& command) {
   return result;
 }
 
-void resetEngine() {
-  Engine& engine = Engine::instance();
-  engine.reset();
-  engine.scene().clear();
-  Scene::setCurrent(&engine.scene());
-  Time::reset();
-  Input::reset();
-  LocalClock::useSystemClock();
-  ScriptDriver::instance().reset();
-}
+void resetEngine() { EngineState::resetFrameLoop(); }
 
 void copyCatalogue(const std::filesystem::path& packageDir) {
   std::filesystem::copy_file(std::filesystem::path(TRACKFALL_ASSET_DIR) / "Catalogue.json", packageDir / "Catalogue.json",
