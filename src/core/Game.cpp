@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "offers/AdManager.h"
 #include "offers/AdjustManager.h"
+#include "offers/OfflineMenu.h"
 #include "screens/Effect.h"
 #include "screens/MainMenu.h"
 #include "screens/OptionsMenu.h"
@@ -166,6 +167,7 @@ void Game::resetRunState() {
   mLastBlockGoldTotalPool = 0.0;
   mLastBuildTimer = 0.0;
   mOfflineIncomeIndex = -1;
+  mTempOfflineIncomeIndex = -1;
   mOfflineResources.clear();
   mSpeedUpTimer = 0.0f;
   mTouctTimer = 0.0f;
@@ -255,7 +257,8 @@ void Game::computeCatchUp() {
 
 void Game::computeOfflineIncome() {
   Player& player = Player::getInstance();
-  mTempOfflineIncomeIndex = mOfflineIncomeIndex;
+  // An unanswered offer read with the save has counted its positions already.
+  mTempOfflineIncomeIndex = std::max(mTempOfflineIncomeIndex, mOfflineIncomeIndex);
   mOfflineBuildId = -1;
   const std::vector<int32_t> queue = player.getBuildQueue();
   for (int32_t j = 0; j < static_cast<int32_t>(queue.size()); ++j) {
@@ -312,6 +315,8 @@ void Game::update() {
     PLAYER_TOUCH = false;
   } else {
     ads.onRewarded(mAdRewardCallback);
+    // Earnings are computed only at start, and the handlers zero them: the dialog opens once a run.
+    if (mOfflineIncome > 0.0) OfflineMenu::getInstance()->open(mOfflineIncome, mOfflineResources);
     updateTouch();
   }
   updateSpeedUp();

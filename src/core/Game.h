@@ -17,6 +17,7 @@
 
 class Build;
 class GameObject;
+class PrefStore;
 class Image;
 class Region;
 class ShowFPS;
@@ -99,6 +100,8 @@ class Game : public ComponentOf<Game>, public GameFlags {
   // the reward step, in the first frame with no menu open, grants the reward.
   void onAdFinishEvent(const std::string& type, const std::vector<int32_t>& args, bool isInterstitial);
   void onAdRewardEvent(const std::string& type, const std::vector<int32_t>& args, bool isInterstitial);
+  // Pays the offline offer `factor` times over, marks its buildings paid and saves.
+  void grantOfflineIncome(int32_t factor);
 
   // Saved progress and the region chain.
   void save();
@@ -163,6 +166,9 @@ class Game : public ComponentOf<Game>, public GameFlags {
   std::deque<std::string> sceneChain() const;
   void computeCatchUp();
   void computeOfflineIncome();
+  // The offline offer not yet answered, kept with the saved progress (core/GameOfflineOffer.cpp).
+  void saveOfflineOffer(PrefStore& store) const;
+  void loadOfflineOffer();
   void assembleTrain();
   void applySettings();
 
@@ -174,8 +180,6 @@ class Game : public ComponentOf<Game>, public GameFlags {
   void updateTouch();
   void updateSpeedUp();
   void addOfflineResources(int32_t resourcesId, int32_t quantity);
-  // Pays the offline offer `factor` times over and marks its buildings paid.
-  void grantOfflineIncome(int32_t factor);
 
   void startNewWorld();
   // The newest region, or null (with a log line) when its template is missing.

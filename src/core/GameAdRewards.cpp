@@ -5,11 +5,13 @@
 #include "core/Player.h"
 #include "engine/Log.h"
 #include "core/AudioSourceManager.h"
+#include "offers/OfflineMenu.h"
 #include "screens/Effect.h"
 #include "screens/MainMenu.h"
 
 void Game::onAdFinishEvent(const std::string& type, const std::vector<int32_t>& args, bool isInterstitial) {
   Log::write("onFinish type:", type, " args:", args.size(), " isInterstitial:", Log::boolText(isInterstitial));
+  if (type == "OFFLINE") OfflineMenu::getInstance()->close();
 }
 
 void Game::onAdRewardEvent(const std::string& type, const std::vector<int32_t>& args, bool isInterstitial) {

@@ -120,6 +120,7 @@ void Game::finishSite() {
   IsBuilding = false;
   // The queue is about to lose its head, so the paid positions shift.
   if (mOfflineIncomeIndex >= 0) --mOfflineIncomeIndex;
+  if (mTempOfflineIncomeIndex >= 0) --mTempOfflineIncomeIndex;
   setSceneToNext();
   setBuildList(mNewBuildName);
   setRegionList(mNewRegionName);

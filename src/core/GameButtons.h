@@ -12,4 +12,6 @@ void onMainButtonClickEvent(Game& game, const std::string& name, int32_t index);
 void onUpgradeButtonClickEvent(Game& game, const std::string& name, int32_t index);
 void onBuildButtonClickEvent(Game& game, const std::string& name, int32_t index);
 void onOptionsButtonClickEvent(Game& game, const std::string& name, int32_t index);
+// The offline-earnings dialog and the gift offers (core/GameButtonsOffers.cpp).
+void onOfflineButtonClickEvent(Game& game, const std::string& name, int32_t index);
 }  // namespace GameButtons

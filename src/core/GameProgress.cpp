@@ -67,6 +67,7 @@ void Game::save() {
     store.set("GameBuildCount", std::to_string(mBuildCount));
     store.set("GameOfflineIncomeIndex", std::to_string(mOfflineIncomeIndex));
     store.set("GameSaveTime", std::to_string(now));
+    saveOfflineOffer(store);
     Player::getInstance().save();
   }
   Log::write("Save Game");
@@ -102,6 +103,7 @@ bool Game::load() {
   readInRange<int32_t>("GameOfflineIncomeIndex", read("GameOfflineIncomeIndex"), Util::parseInt32, -1,
                        Player::kMaxBuildQueue - 1, mOfflineIncomeIndex);
   readInRange<int64_t>("GameSaveTime", read("GameSaveTime"), Util::parseInt64, 0, Util::kMaxTimestamp, mSaveTime);
+  loadOfflineOffer();
   return present;
 }
 

@@ -4,6 +4,7 @@
 // already handles its presses.
 #include "core/GameButtons.h"
 #include "offers/GameHelp.h"
+#include "offers/OfflineMenu.h"
 #include "screens/BuildMenu.h"
 #include "screens/Effect.h"
 #include "screens/MainMenu.h"
@@ -21,6 +22,7 @@ const ScreenTable& ScreenTable::game() {
       {"Options", screenOf<OptionsMenu>, true, onOptionsButtonClickEvent},
       {"Build", screenOf<BuildMenu>, true, onBuildButtonClickEvent},
       {"Effect", screenOf<Effect>, false, nullptr},
+      {"Offline", screenOf<OfflineMenu>, true, onOfflineButtonClickEvent},
       {"UnlockBuild", screenOf<UnlockBuildMenu>, true, nullptr},
       {"Upgrade", screenOf<UpgradeMenu>, true, onUpgradeButtonClickEvent},
   });

@@ -1,0 +1,20 @@
+// Game's answers to the presses of the offline-earnings dialog and the gift offers.
+#include "core/Game.h"
+#include "core/GameButtons.h"
+#include "core/Util.h"
+#include "engine/PrefStore.h"
+#include "offers/AdManager.h"
+
+namespace GameButtons {
+void onOfflineButtonClickEvent(Game& game, const std::string& name, int32_t index) {
+  if (name == "Show") {
+    AdManager::getInstance()->adShow("OFFLINE", "SIGN", {index}, false, false);
+    PrefStore::instance().set("OFFLINE_IMAGE", "true");
+  } else if (name == "Close") {
+    game.grantOfflineIncome(1);
+    // The first answer to the dialog never brings an interstitial; every later "Close" does.
+    if (Util::getPref("OFFLINE_IMAGE")) AdManager::getInstance()->adShow("OFFLINE_IMAGE", "ADPLAY2", {}, true, false);
+    PrefStore::instance().set("OFFLINE_IMAGE", "true");
+  }
+}
+}  // namespace GameButtons
