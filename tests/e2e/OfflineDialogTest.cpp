@@ -38,7 +38,10 @@ class OfflineDialogTest : public ::testing::Test {
   }
   TestSupport::RunResult restart(const std::string& script, int64_t after = 86400) {
     auto run = play(script, kClock + after);
-    EXPECT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
+    // A run that ends in "kill" ends as a crash would.
+    if (script.find("kill\n") == std::string::npos) {
+      EXPECT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
+    }
     return run;
   }
   static double gold(const json& dump) { return dump["Player"]["mGold"].get<double>(); }

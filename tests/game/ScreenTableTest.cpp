@@ -124,7 +124,7 @@ TEST_F(ScreenTableTest, APressThatNoRowHandlesIsLoggedAndRefused) {
     std::function<void()> press;
   };
   const Case cases[] = {
-      {"a menu without a row", "Offline", [&] { game.onButtonClickEvent("Offline", "Close", 0); }},
+      {"a menu without a row", "NoSuchMenu", [&] { game.onButtonClickEvent("NoSuchMenu", "Close", 0); }},
       {"a screen whose row has no handler", "Demo", [&] { clickClose(); }},
   };
   for (const Case& c : cases) {
