@@ -125,7 +125,9 @@ TEST_F(OptionsMenuTest, DeleteWipesEveryKeyQuitsAndTheNextStartIsANewGame) {
   ASSERT_TRUE(stored().count("PlayerBuildQueue") || stored().count("GameBuildStartTime")) << "nothing was saved";
 
   // The quit ends the run: nothing after the press is read.
-  const auto wiped = TestSupport::runGame(kOpen + tap("Delete") + "seconds 5\necho still running\nquit\n",
+  // The restart first offers the queued site's offline earnings; they are taken before the options open.
+  const auto wiped = TestSupport::runGame("seconds 4.5\npress Other/UIOffline(Clone)/Menu/Close\nframes 4\n" + kOpen +
+                                              tap("Delete") + "seconds 5\necho still running\nquit\n",
                                           {"--seed", "7", "--clock", "1800000000", "--tutorial", "off"}, data.path().string());
   EXPECT_EQ(wiped.exitCode, 0) << wiped.output;
   EXPECT_FALSE(hasLine(wiped, "still running"));
