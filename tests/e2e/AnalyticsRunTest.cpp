@@ -76,7 +76,11 @@ TEST(AnalyticsRunTest, AnUpgradeFromLevelNineSendsTheEvolveEvent) {
   ASSERT_EQ(run(data, kOrderKindOne, kClock).exitCode, 0);
   setSaved(data, "PlayerBuildLevel", "9,1,1,1,1");
   setSaved(data, "PlayerGold", "1000000000000");
-  const auto second = run(data, "seconds 3\npress Main/Bottom/Upgrade/Button\nframes 3\nquit\n", kClock + 10);
+  // The restart first offers the queued site's offline earnings; they are taken before the upgrade.
+  const auto second = run(data,
+                          "seconds 4.5\npress Other/UIOffline(Clone)/Menu/Close\nframes 4\n"
+                          "press Main/Bottom/Upgrade/Button\nframes 3\nquit\n",
+                          kClock + 10);
   ASSERT_EQ(second.exitCode, 0) << second.output;
   EXPECT_EQ(names(events(data)), (std::vector<std::string>{"game_first_star", "game_buile_up"})) << second.output;
 }
