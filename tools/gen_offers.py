@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the offer dialogs' templates: the offline-earnings dialog "UIOffline".
+"""Writes the offer dialogs' templates: the offline-earnings dialog "UIOffline", the gift offer "UIGift" and
+the models the gift offer shows ("UIHelpDialog", "UIDrone", "UITreasure").
 
-The dialog holds one resource layout per possible number of resource kinds, for the plain and for the
-tripled amounts; the game shows the layout whose slot count matches what was earned. Deterministic.
+The offline dialog holds one resource layout per possible number of resource kinds, for the plain and for the
+tripled amounts; the game shows the layout whose slot count matches what was earned. The game scales each
+model down by a fixed factor (0.0035, 0.5, 0.3), so each model's content is drawn that much larger.
+Deterministic.
     gen_offers.py --out DIR
 """
 import argparse
@@ -146,7 +149,126 @@ def offline_template():
             ]}
 
 
-TEMPLATES = {"UIOffline": offline_template}
+def dialog_in_clip():
+    return {"length": 0.4, "tracks": [
+        {"path": "Menu", "property": "scale", "curve": [[0, 0.5], [0.28, 1.07], [0.4, 1.0]]},
+        {"path": "", "property": "alpha", "curve": {"mode": "Linear", "keys": [[0, 0], [0.18, 1]]}},
+    ]}
+
+
+def gift_template():
+    return {"name": "UIGift",
+            "components": [rect(stretch=True),
+                           {"type": "Animator", "defaultState": "in", "states": [{"name": "in", "clip": dialog_in_clip()}]}],
+            "children": [
+                {"name": "Shade", "components": [rect(stretch=True), {"type": "Image", "color": [0, 0, 0, 0.55]}]},
+                {"name": "Menu",
+                 "components": [rect(anchoredPosition=[0, 40], sizeDelta=[900, 1060]),
+                                {"type": "Image", "sprite": "Images/ui/panel", "imageType": "Sliced",
+                                 "border": [64, 64, 64, 64]}],
+                 "children": [
+                     {"name": "Light",
+                      "components": [rect(anchor=[0.5, 1], anchoredPosition=[0, -400], sizeDelta=[860, 640]),
+                                     image("Images/ui/glow", color=[1, 0.85, 0.35, 0.55])],
+                      },
+                     {"name": "Banner",
+                      "components": [rect(anchor=[0.5, 1], anchoredPosition=[0, -8], sizeDelta=[760, 170]),
+                                     image("Images/ui/header_ribbon", imageType="Sliced", border=[110, 0, 110, 0])],
+                      "children": [{"name": "Title", "components": [rect(anchoredPosition=[0, 18], sizeDelta=[560, 90]),
+                                                                    label(58, shrinkToFit=True)]}]},
+                     {"name": "Item", "components": [rect(anchor=[0.5, 1], anchoredPosition=[0, -400],
+                                                          sizeDelta=[0, 0])]},
+                     {"name": "Text", "components": [rect(anchor=[0.5, 0], anchoredPosition=[0, 460],
+                                                          sizeDelta=[780, 80]),
+                                                     label(40, "#7A4A1EFF", outline=False, shrinkToFit=True)]},
+                     placed(icon_text("Gold", 0, 84, 64, color="#FFE36BFF", width=520), 0, -700),
+                     {"name": "Show",
+                      "components": [rect(anchor=[0.5, 0], anchoredPosition=[0, 215], sizeDelta=[560, 160]),
+                                     button_image("Images/ui/button_green"), {"type": "Button"}],
+                      "children": [{"name": "Icon", "components": [rect(sizeDelta=[92, 92]),
+                                                                   image("Images/ui/icon_video", preserveAspect=True)]},
+                                   {"name": "Text", "components": [rect(pivot=[0, 0.5], sizeDelta=[360, 120]),
+                                                                   label(54, alignment="MiddleLeft")]}]},
+                     {"name": "Close",
+                      "components": [rect(anchor=[0.5, 0], anchoredPosition=[0, 85], sizeDelta=[340, 100]),
+                                     button_image("Images/ui/button_gray"), {"type": "Button"}],
+                      "children": [{"name": "Text", "components": [rect(stretch=True), label(40, shrinkToFit=True)]}]},
+                 ]},
+            ]}
+
+
+def help_dialog_template():
+    # The speed-up offer's model: a speech bubble with the crew's clock, floating.
+    scale = 1.0 / 0.0035
+    return {"name": "UIHelpDialog", "components": [rect(sizeDelta=[0, 0])],
+            "children": [{"name": "Dialog", "scale": [scale, scale, scale],
+                          "components": [rect(sizeDelta=[560, 300]),
+                                         image("Images/ui/panel_dark", imageType="Sliced", border=[64, 64, 64, 64],
+                                               borderScale=0.6),
+                                         {"type": "Animation", "playAutomatically": True, "clip": "float",
+                                          "clips": {"float": {"length": 1.6, "loop": True, "tracks": [
+                                              {"path": "", "property": "anchoredPosition.y",
+                                               "curve": [[0, 0], [0.8, 14], [1.6, 0]]}]}}}],
+                          "children": [
+                              {"name": "Icon", "components": [rect(anchoredPosition=[0, 40], sizeDelta=[170, 170]),
+                                                              image("Images/ui/icon_speedup", preserveAspect=True)]},
+                              {"name": "Text", "components": [rect(anchor=[0.5, 0], anchoredPosition=[0, 50],
+                                                                   sizeDelta=[520, 70]),
+                                                              label(38, shrinkToFit=True)]},
+                          ]}]}
+
+
+def model_clips(kind):
+    if kind == "drone":
+        return {"move": {"length": 0.5, "loop": True, "tracks": [
+                    {"path": "", "property": "rotation", "curve": [[0, -6], [0.25, 6], [0.5, -6]]}]},
+                "in": {"length": 0.5, "tracks": [
+                    {"path": "", "property": "scale", "curve": [[0, 0], [0.35, 1.15], [0.5, 1]]}]},
+                "idle": {"length": 1.2, "loop": True, "tracks": [
+                    {"path": "", "property": "anchoredPosition.y", "curve": [[0, 0], [0.6, 24], [1.2, 0]]},
+                    {"path": "", "property": "rotation", "curve": [[0, -4], [0.6, 4], [1.2, -4]]}]},
+                "out": {"length": 0.4, "tracks": [
+                    {"path": "", "property": "anchoredPosition.y", "curve": [[0, 0], [0.4, 900]]},
+                    {"path": "", "property": "alpha", "curve": {"mode": "Linear", "keys": [[0, 1], [0.4, 0]]}}]}}
+    return None
+
+
+def drone_template():
+    # One picture under "Model" for both: the gift offer shows it at half size, the flying drone a little smaller.
+    return {"name": "UIDrone", "components": [rect(sizeDelta=[0, 0])],
+            "children": [{"name": "Model",
+                          "components": [rect(sizeDelta=[600, 600]), image("Images/ui/drone", preserveAspect=True),
+                                         {"type": "Animation", "clips": model_clips("drone")}]}]}
+
+
+def treasure_state(name, clip):
+    return {"name": name, "clip": clip}
+
+
+def treasure_template():
+    scale_in = {"length": 0.5, "tracks": [
+        {"path": "", "property": "scale", "curve": [[0, 0], [0.35, 1.12], [0.5, 1]]}]}
+    idle = {"length": 1.4, "loop": True, "tracks": [
+        {"path": "", "property": "scale", "curve": [[0, 1], [0.7, 1.05], [1.4, 1]]},
+        {"path": "Glow", "property": "rotation", "curve": {"mode": "Linear", "keys": [[0, 0], [1.4, -60]]}}]}
+    out = {"length": 0.35, "tracks": [
+        {"path": "", "property": "scale", "curve": [[0, 1], [0.12, 1.15], [0.35, 0]]}]}
+    return {"name": "UITreasure", "components": [rect(sizeDelta=[0, 0])],
+            "children": [{"name": "Model",
+                          "components": [rect(sizeDelta=[1000, 1000]),
+                                         {"type": "Animator", "states": [treasure_state("in", scale_in),
+                                                                          treasure_state("idle", idle),
+                                                                          treasure_state("out", out)]}],
+                          "children": [
+                              {"name": "Glow", "components": [rect(sizeDelta=[1500, 1500]),
+                                                              image("Images/ui/glow", color=[1, 0.9, 0.4, 0.8])]},
+                              {"name": "Chest", "components": [rect(sizeDelta=[1000, 1000]),
+                                                               image("Images/ui/treasure", preserveAspect=True)]},
+                          ]}]}
+
+
+TEMPLATES = {"UIOffline": offline_template, "UIGift": gift_template, "UIHelpDialog": help_dialog_template,
+             "UIDrone": drone_template, "UITreasure": treasure_template}
 
 
 def main():

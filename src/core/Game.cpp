@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "offers/AdManager.h"
 #include "offers/AdjustManager.h"
+#include "offers/GiftMenu.h"
 #include "offers/OfflineMenu.h"
 #include "screens/Effect.h"
 #include "screens/MainMenu.h"
@@ -296,8 +297,8 @@ void Game::update() {
   if (ads.isShowDialog()) hideLayersUnderUpdateDialog();
   ads.onFinish(mAdFinishCallback);
   AudioSourceManager::getInstance()->update();
-  // The gift offer of a free building holds the pause while it is up; no offer is open here.
-  if (BUILD_PAUSE) BUILD_PAUSE = false;
+  // The gift offer of a free building holds the pause while it is up.
+  if (BUILD_PAUSE && !GiftMenu::getInstance()->isOpen()) BUILD_PAUSE = false;
   Train::getInstance().update();
   autoBuild();
   if (Loading) {

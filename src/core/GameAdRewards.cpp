@@ -5,13 +5,23 @@
 #include "core/Player.h"
 #include "engine/Log.h"
 #include "core/AudioSourceManager.h"
+#include "offers/GiftDrone.h"
+#include "offers/GiftMenu.h"
 #include "offers/OfflineMenu.h"
 #include "screens/Effect.h"
 #include "screens/MainMenu.h"
 
 void Game::onAdFinishEvent(const std::string& type, const std::vector<int32_t>& args, bool isInterstitial) {
   Log::write("onFinish type:", type, " args:", args.size(), " isInterstitial:", Log::boolText(isInterstitial));
-  if (type == "OFFLINE") OfflineMenu::getInstance()->close();
+  const int32_t index = args.empty() ? 0 : args[0];
+  if (type == "OFFLINE") {
+    OfflineMenu::getInstance()->close();
+  } else if (type == "SPEED_UP" || type == "FREE_BUILD") {
+    GiftMenu::getInstance()->close(index);
+  } else if (type == "GIFT_DRONE") {
+    GiftMenu::getInstance()->close(index);
+    GiftDrone::getInstance()->close();
+  }
 }
 
 void Game::onAdRewardEvent(const std::string& type, const std::vector<int32_t>& args, bool isInterstitial) {
@@ -22,6 +32,13 @@ void Game::onAdRewardEvent(const std::string& type, const std::vector<int32_t>& 
     SPEED_UP = true;
     mSpeedUpTimer = static_cast<float>(Config::GLOBAL_SPEED_UP_TIME);
     Effect::getInstance()->showSpeedUp(true);
+  } else if (type == "GIFT_DRONE" || type == "FREE_BUILD") {
+    AudioSourceManager::getInstance()->playSound("ui_gacha");
+    Player& player = Player::getInstance();
+    player.incGold(GiftMenu::getInstance()->getGold(args.empty() ? 0 : args[0]));
+    MainMenu::getInstance()->setGold(player.mGold);
+    Effect::getInstance()->addResourcesAnimtion(0);
+    save();
   }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "offers/AdjustManager.h"
+#include "offers/GiftMenu.h"
 #include "screens/BuildMenu.h"
 #include "screens/MainMenu.h"
 #include "screens/UpgradeMenu.h"
@@ -140,7 +141,10 @@ void Game::finishSite() {
         true, sites, id, static_cast<float>(Formula::buildBonusRate(sites - 1)),
         static_cast<float>(Formula::buildBonusRate(sites)),
         static_cast<float>(static_cast<double>(sites) / (sites + 33) * 100.0));
-    if (id == 0 && !Loading) BUILD_PAUSE = true;
+    if (id == 0) {
+      if (!Loading) BUILD_PAUSE = true;
+      GiftMenu::getInstance()->open("FreeBuild", Formula::freeBuildGift(player.mBuildCount), false);
+    }
   }
   mCameraTargetMovePosition = mBuildScript->mBuildPosition;
   mBuildScript = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "offers/AdManager.h"
+#include "offers/GiftMenu.h"
 #include "screens/BuildMenu.h"
 #include "screens/Effect.h"
 #include "screens/MainMenu.h"
@@ -59,6 +60,8 @@ void onMainButtonClickEvent(Game& game, const std::string& name, int32_t index) 
     game.save();
     Effect::getInstance()->addBuildButtonAnimtion(
         id, index + 1, static_cast<int32_t>(Player::getInstance().getBuildQueue().size()));
+  } else if (name == "SpeedUp") {
+    if (game.mSpeedUpTimer <= 0.0f) GiftMenu::getInstance()->open("SpeedUp", 0.0, false);
   } else if (name == "Camera") {
     if (Game::IsBuilding) CameraFlow::switchStatus();
   }

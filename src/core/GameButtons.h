@@ -14,4 +14,5 @@ void onBuildButtonClickEvent(Game& game, const std::string& name, int32_t index)
 void onOptionsButtonClickEvent(Game& game, const std::string& name, int32_t index);
 // The offline-earnings dialog and the gift offers (core/GameButtonsOffers.cpp).
 void onOfflineButtonClickEvent(Game& game, const std::string& name, int32_t index);
+void onGiftButtonClickEvent(Game& game, const std::string& name, int32_t index);
 }  // namespace GameButtons

@@ -4,6 +4,8 @@
 // already handles its presses.
 #include "core/GameButtons.h"
 #include "offers/GameHelp.h"
+#include "offers/GiftDrone.h"
+#include "offers/GiftMenu.h"
 #include "offers/OfflineMenu.h"
 #include "screens/BuildMenu.h"
 #include "screens/Effect.h"
@@ -23,8 +25,10 @@ const ScreenTable& ScreenTable::game() {
       {"Build", screenOf<BuildMenu>, true, onBuildButtonClickEvent},
       {"Effect", screenOf<Effect>, false, nullptr},
       {"Offline", screenOf<OfflineMenu>, true, onOfflineButtonClickEvent},
+      {"Gift", screenOf<GiftMenu>, true, onGiftButtonClickEvent},
       {"UnlockBuild", screenOf<UnlockBuildMenu>, true, nullptr},
       {"Upgrade", screenOf<UpgradeMenu>, true, onUpgradeButtonClickEvent},
+      {"Drone", screenOf<GiftDrone>, false, nullptr},
   });
   return table;
 }

@@ -22,6 +22,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiModule.h"
 #include "offers/AdManager.h"
+#include "offers/GiftDrone.h"
+#include "offers/GiftMenu.h"
 #include "world/Build.h"
 #include "world/CameraFlow.h"
 #include "world/DropScript.h"
@@ -121,6 +123,8 @@ void registerComponents() {
   addDumpSections();
   ScriptDriver::instance().addCommand("order", orderCommand);
   ScriptDriver::instance().addCommand("ad", adCommand);
+  ScriptDriver::instance().addCommand("drone", GiftDrone::tapCommand);
+  ScriptDriver::instance().addCommand("gift", GiftMenu::closeCommand);
 }
 
 bool loadMainScene() {

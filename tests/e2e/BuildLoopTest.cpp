@@ -143,8 +143,9 @@ TEST_F(BuildLoopTest, TwoHundredSitesKeepTheWorldBoundedAndEveryTenthIsFree) {
   muteSounds();
   allNoticesSeen();
   const int sites = 200;
+  // Each free building's gold offer is turned down, so the build pause it holds ends.
   const auto result = run("seconds 2\npointer down 270 300\n" + repeat("order 1\nseconds 6\n", 5) +
-                              repeat(repeat("order 1\nseconds 6\n", 10) + "dump\n", 52) + "quit\n",
+                              repeat(repeat("order 1\nseconds 6\ngift close\n", 10) + "dump\n", 52) + "quit\n",
                           {"--dt", "0.5"});
   ASSERT_EQ(result.dumps.size(), 52u);
   const json& last = result.dumps.back();

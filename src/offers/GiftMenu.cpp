@@ -1,0 +1,68 @@
+#include "offers/GiftMenu.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+
+void GiftMenu::setTransform(GameObject* transform) {
+  mCanvas = transform;
+  mList.clear();
+  mFrontClosed = false;
+  mAcceptedGold = 0.0;
+}
+
+void GiftMenu::open(const std::string& type, double gold, bool free) {
+  const auto index = static_cast<int32_t>(mList.size());
+  mList.push_back(std::make_unique<GiftMenuItem>(
+      mCanvas.get(), type, gold, index, free,
+      [this](const std::string& name, int32_t pressed) { onItemPress(name, pressed); }));
+}
+
+void GiftMenu::onItemPress(const std::string& name, int32_t index) {
+  // The reward of a video comes after the offer has gone: its gold is kept from the moment it was accepted.
+  if (name != "Close" && !mList.empty()) mAcceptedGold = mList.front()->getGold();
+  press(name, index);
+}
+
+void GiftMenu::close(int32_t /*index*/) {
+  if (mList.empty() || mFrontClosed) return;
+  mList.front()->close([this] { mFrontClosed = true; });
+  dropClosedFront();
+}
+
+void GiftMenu::dropClosedFront() {
+  if (!mFrontClosed) return;
+  mFrontClosed = false;
+  mList.pop_front();
+  Log::write("GiftMenu Count:", mList.size());
+}
+
+bool GiftMenu::isOpen() const { return !mList.empty() && mList.front()->isOpen(); }
+
+void GiftMenu::update() {
+  if (mList.empty()) return;
+  mList.front()->update();
+  dropClosedFront();
+}
+
+std::string GiftMenu::closeCommand(const std::vector<std::string>& args) {
+  if (args.size() != 1 || args[0] != "close") return "usage: gift close";
+  GiftMenu& gifts = *getInstance();
+  if (!gifts.isOpen()) {
+    Log::write("gift: no offer is up; nothing closed");
+    return {};
+  }
+  gifts.mList.front()->pressClose();
+  return {};
+}
+
+double GiftMenu::getGold(int32_t /*index*/) const { return mAcceptedGold; }
+
+bool GiftMenu::isFree(int32_t /*index*/) const { return !mList.empty() && mList.front()->isFree(); }
+
+nlohmann::json GiftMenu::dumpState() const {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& item : mList) list.push_back(item->dumpState());
+  return {{"mList", list}, {"acceptedGold", mAcceptedGold}};
+}

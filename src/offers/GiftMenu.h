@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/Handle.h"
+#include "offers/GiftMenuItem.h"
+#include "screens/ScreenController.h"
+
+class GameObject;
+
+// The gift offers: a speed-up, the drone's gold and the free building's gold. Offers wait in a first-in
+// first-out list and show one at a time, the front one; each is a GiftMenuItem. Presses go to the game with
+// the menu "Gift": "Show" + the offer's kind, or "Close", with the offer's index.
+class GiftMenu : public ScreenControllerOf<GiftMenu> {
+ public:
+  using CloseCallback = GiftMenuItem::CloseCallback;
+
+  // `transform` is the canvas layer "Other".
+  void setTransform(GameObject* transform);
+  // Appends an offer; it shows when it reaches the front.
+  void open(const std::string& type, double gold, bool free);
+  // Begins closing the front offer; it leaves the list once its dialog is gone.
+  void close(int32_t index);
+  bool isOpen() const override;
+  void update() override;
+  // The gold of the offer whose "Show" was answered last, still known after that offer has gone; 0 before.
+  double getGold(int32_t index) const;
+  bool isFree(int32_t index) const;
+  // Script command "gift close": the player answers the front offer with "Close", if one is up.
+  static std::string closeCommand(const std::vector<std::string>& args);
+
+  nlohmann::json dumpState() const override;
+
+ private:
+  friend ScreenControllerOf<GiftMenu>;
+  GiftMenu() : ScreenControllerOf("GiftMenu", "Gift", "Other") { setAcceptSound("ui_button1"); }
+  void attach(GameObject* root, GameObject* /*canvas*/) override { setTransform(root); }
+  void onItemPress(const std::string& name, int32_t index);
+  // The front offer leaves once its dialog has gone; never from inside its own call.
+  void dropClosedFront();
+
+  Handle<GameObject> mCanvas;
+  std::deque<std::unique_ptr<GiftMenuItem>> mList;
+  bool mFrontClosed = false;
+  double mAcceptedGold = 0.0;
+};

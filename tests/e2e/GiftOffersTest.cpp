@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "TestSupport.h"
+#include "core/Config.h"
+#include "engine/Resources.h"
+
+using nlohmann::json;
+
+namespace {
+constexpr int64_t kClock = 1800000000;
+constexpr const char* kShow = "press Other/UIGift(Clone)/Menu/Show\n";
+constexpr const char* kClose = "press Other/UIGift(Clone)/Menu/Close\n";
+constexpr const char* kWatch = "seconds 6.2\nadvert close\nframes 30\n";
+
+size_t countLines(const TestSupport::RunResult& run, const std::string& text) {
+  return static_cast<size_t>(std::count(run.lines.begin(), run.lines.end(), text));
+}
+
+class GiftOffersTest : public ::testing::Test {
+ protected:
+  // A saved player with `buildings` sites behind them, who has done the lessons and seen every new-building
+  // notice; `extra` adds more rows of (key, value).
+  void savePlayer(int buildings, const std::string& extra = "") {
+    Resources::setRoot(TRACKFALL_ASSET_DIR);
+    ASSERT_TRUE(Config::getInstance().load()) << Config::getInstance().loadError();
+    const std::string seen = std::to_string(Config::getInstance().getBuildCount());
+    const auto made = TestSupport::runCommand(
+        "sqlite3 '" + data.file("prefs.sqlite3") +
+        "' \"CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+        " INSERT OR REPLACE INTO prefs VALUES('PlayerBuildCount', '" + std::to_string(buildings) + "'),"
+        " ('PlayerUnlockBuildId', '" + seen + "')" + extra + ";\"");
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+  }
+  std::string stored(const std::string& key) {
+    return TestSupport::runCommand("sqlite3 '" + data.file("prefs.sqlite3") + "' \"SELECT value FROM prefs WHERE key='" +
+                                   key + "';\"")
+        .output;
+  }
+  TestSupport::RunResult play(const std::string& script, int64_t clock = kClock) {
+    auto run = TestSupport::runGame(script + "quit\n", {"--seed", "7", "--clock", std::to_string(clock), "--tutorial", "off"},
+                                    data.path().string());
+    EXPECT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
+    return run;
+  }
+  static json drone(const json& dump) { return dump["GiftDrone"]["mDrone"]; }
+  static json offers(const json& dump) { return dump["GiftMenu"]["mList"]; }
+  TestSupport::TempDir data;
+};
+
+TEST_F(GiftOffersTest, ATappedDroneOpensItsOfferAsItLeavesAndAWatchedGiftCountsTowardTheDay) {
+  ASSERT_NO_FATAL_FAILURE(savePlayer(6));
+  const auto run = play(std::string("seconds 8\ndump\ndrone tap\nframes 2\ndump\nseconds 2\ndump\n") + "seconds 1\n" +
+                        kShow + kWatch + "dump\n");
+  ASSERT_EQ(run.dumps.size(), 4u) << run.output;
+  EXPECT_EQ(countLines(run, "GiftDrone:1"), 1u);
+  EXPECT_EQ(drone(run.dumps[0])["mStatus"], 1);
+  EXPECT_EQ(drone(run.dumps[1])["mStatus"], 2);
+  EXPECT_TRUE(offers(run.dumps[1]).empty());
+  const json& offered = run.dumps[2];
+  ASSERT_EQ(offers(offered).size(), 1u) << run.output;
+  EXPECT_EQ(offers(offered)[0]["mType"], "GiftDrone");
+  EXPECT_FALSE(offers(offered)[0]["mIsFree"].get<bool>());
+  const double gift = offers(offered)[0]["mGold"].get<double>();
+  EXPECT_GT(gift, 0.0);
+  const json& claimed = run.dumps[3];
+  EXPECT_TRUE(offers(claimed).empty());
+  EXPECT_NEAR(claimed["Player"]["mGold"].get<double>() - offered["Player"]["mGold"].get<double>(), gift, 1e-6 * gift + 1.0);
+  EXPECT_EQ(claimed["GiftDrone"]["GiftDroneCount"], 1);
+  EXPECT_EQ(countLines(run, "onRewarded type:GIFT_DRONE args:1 isInterstitial:False"), 1u);
+}
+
+TEST_F(GiftOffersTest, AClosedDroneOfferCountsNothingAndTheDroneReturnsAfterItsInterval) {
+  ASSERT_NO_FATAL_FAILURE(savePlayer(6));
+  const auto run = play(std::string("seconds 8\ndrone tap\nseconds 3\n") + "seconds 2.5\n" + kClose +
+                        "frames 30\ndump\nseconds 590\ndump\nseconds 15\ndump\n");
+  ASSERT_EQ(run.dumps.size(), 3u) << run.output;
+  EXPECT_TRUE(offers(run.dumps[0]).empty()) << run.output;
+  EXPECT_EQ(run.dumps[0]["GiftDrone"]["GiftDroneCount"], 0);
+  EXPECT_FALSE(drone(run.dumps[1])["active"].get<bool>());
+  EXPECT_TRUE(drone(run.dumps[2])["active"].get<bool>());
+  EXPECT_EQ(countLines(run, "GiftDrone:1"), 2u);
+}
+
+TEST_F(GiftOffersTest, ATapBesideTheDroneMissesIt) {
+  ASSERT_NO_FATAL_FAILURE(savePlayer(6));
+  const auto run = play("seconds 8\ndrone tap 0.9 0\nframes 1\ndump\n");
+  ASSERT_EQ(run.dumps.size(), 1u) << run.output;
+  EXPECT_EQ(drone(run.dumps[0])["mStatus"], 1);
+}
+
+TEST_F(GiftOffersTest, TheDayLimitHoldsBackTheNextDroneAndSpeedUpUntilANewDayAtTheNextStart) {
+  const std::string today = "2027-01-15";
+  ASSERT_NO_FATAL_FAILURE(savePlayer(6, ", ('GiftDroneDate', '" + today + "'), ('GiftDroneCount', '5'), ('SpeedUpDate', '" +
+                                            today + "'), ('SpeedUpCount', '5')"));
+  const auto limited = play("seconds 5\ndump\n");
+  ASSERT_EQ(limited.dumps.size(), 1u) << limited.output;
+  EXPECT_EQ(countLines(limited, "GiftDrone Close"), 1u) << limited.output;
+  EXPECT_FALSE(drone(limited.dumps[0])["active"].get<bool>());
+  EXPECT_EQ(countLines(limited, "SpeedUpCount Close"), 1u);
+  EXPECT_FALSE(limited.dumps[0]["MainMenu"]["SpeedUp"]["active"].get<bool>());
+
+  const auto nextDay = play("seconds 5\ndump\n", kClock + 86400);
+  ASSERT_EQ(nextDay.dumps.size(), 1u) << nextDay.output;
+  EXPECT_EQ(countLines(nextDay, "GiftDrone:1"), 1u) << nextDay.output;
+  EXPECT_TRUE(drone(nextDay.dumps[0])["active"].get<bool>());
+  EXPECT_EQ(countLines(nextDay, "SpeedUp:1"), 1u);
+  EXPECT_TRUE(nextDay.dumps[0]["MainMenu"]["SpeedUp"]["active"].get<bool>());
+}
+
+TEST_F(GiftOffersTest, AWatchedSpeedUpRunsItsTimeAndEndsWithTheButtonHiddenAndTheCountRaised) {
+  ASSERT_NO_FATAL_FAILURE(savePlayer(4));
+  const auto run = play(std::string("seconds 3\npress Main/Bottom/SpeedUp\nframes 4\ndump\nseconds 1\n") + kShow +
+                        kWatch + "dump\nseconds 100\ndump\nseconds 20\ndump\n");
+  ASSERT_EQ(run.dumps.size(), 4u) << run.output;
+  ASSERT_EQ(offers(run.dumps[0]).size(), 1u) << run.output;
+  EXPECT_EQ(offers(run.dumps[0])[0]["mType"], "SpeedUp");
+  EXPECT_EQ(offers(run.dumps[0])[0]["mGold"], 0.0);
+  const json& started = run.dumps[1];
+  EXPECT_TRUE(offers(started).empty());
+  EXPECT_TRUE(started["Game"]["SPEED_UP"].get<bool>());
+  const float left = started["Game"]["mSpeedUpTimer"].get<float>();
+  EXPECT_GT(left, 119.0f);
+  EXPECT_TRUE(started["MainMenu"]["SpeedUp"]["active"].get<bool>());
+  EXPECT_TRUE(run.dumps[2]["Game"]["SPEED_UP"].get<bool>());
+  EXPECT_TRUE(run.dumps[2]["MainMenu"]["SpeedUpTimer"]["active"].get<bool>());
+  const json& ended = run.dumps[3];
+  EXPECT_FALSE(ended["Game"]["SPEED_UP"].get<bool>());
+  EXPECT_EQ(ended["Game"]["mSpeedUpTimer"], 0.0f);
+  EXPECT_FALSE(ended["MainMenu"]["SpeedUp"]["active"].get<bool>());
+  EXPECT_EQ(stored("SpeedUpCount"), "1\n");
+}
+}  // namespace
