@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test deps release asan package soak fuzz fuzz-brief
+.PHONY: play test deps release asan package soak fuzz fuzz-brief bench
 deps:
 	@scripts/install-deps.sh
 
@@ -42,6 +42,12 @@ SEED ?= $(shell date +%s)
 soak: release asan
 	build/release/tests/kill_test --game build/release/trackfall --assets build/release/assets --kills 1000 --seed $(SEED)
 	build/asan/tests/random_play --game build/asan/trackfall --assets build/asan/assets --frames 10000 --seed $(SEED)
+
+# The game's frame cost per phase in a real window (an Xvfb of its own) on two pinned cores, and the time to
+# its first frame; not part of `make test`. BENCH_ARGS e.g. "--runs 5 --baseline-game OTHER/trackfall".
+BENCH_ARGS ?=
+bench: release
+	xvfb-run -a -s "-screen 0 1080x1920x24" taskset -c 0,1 build/release/bench/game_frame_bench $(BENCH_ARGS)
 
 # The Debian package, built from the release build: build/release/trackfall_<version>_<arch>.deb.
 package: release

@@ -44,6 +44,8 @@ const std::vector<Flag>& flags() {
        [](Options& o, std::string_view) { o.headless = true; return std::string(); }},
       {"--verbose", nullptr, "show every log line on the terminal (a window without a script shows warnings and errors only)",
        [](Options& o, std::string_view) { o.verbose = true; return std::string(); }},
+      {"--bench", nullptr, "a window drawing unpaced frames (each still 1/30 s of game time); the script's \"bench LABEL N\" times N of them",
+       [](Options& o, std::string_view) { o.bench = true; return std::string(); }},
       {"--data-dir", "DIR", "where the save and the log live (default $XDG_DATA_HOME/trackfall, else ~/.local/share/trackfall)",
        [](Options& o, std::string_view v) { o.dataDir = v; return std::string(); }},
       {"--assets", "DIR", "the packaged assets (default: assets beside the executable)",
@@ -156,6 +158,8 @@ std::string optionsHelp() {
       "  clock +S | -S | T         move the local clock by S seconds, or set it to T\n"
       "  dump                      print the game's state as one line \"dump {...}\"\n"
       "  view PATH                 print where the scene object PATH is on screen (windowed runs)\n"
+      "  screenshot FILE.png       save the frame as PNG (windowed runs)\n"
+      "  bench LABEL N             time the next N frames, unpaced, against empty frames (--bench runs)\n"
       "  echo TEXT                 print TEXT\n"
       "  quit                      end the run (exit code 0)\n"
       "  kill                      end the process at once, as a crash would (exit code " +

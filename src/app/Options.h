@@ -8,7 +8,8 @@ struct Options {
   bool showHelp = false;
   bool showVersion = false;
   bool headless = false;
-  bool verbose = false;     // every log line on the terminal, not only warnings and errors
+  bool verbose = false;
+  bool bench = false;       // unpaced frames, timed by the script command "bench"     // every log line on the terminal, not only warnings and errors
   std::string dataDir;      // empty: the user's data directory
   std::string assetDir;     // empty: "assets" beside the executable
   float frameSeconds = 1.0f / 30.0f;  // fixed frame time of headless runs

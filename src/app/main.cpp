@@ -14,6 +14,7 @@
 #include "engine/AudioDevice.h"
 #include "engine/Dump.h"
 #include "engine/Engine.h"
+#include "engine/FrameBench.h"
 #include "engine/LocalClock.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -75,6 +76,11 @@ std::unique_ptr<Backend> makeBackend(const Options& options) {
   settings.height = options.height;
   // A capture advances by the fixed frame time, so the same run gives the same picture.
   if (!options.screenshot.empty()) settings.fixedFrameSeconds = options.frameSeconds;
+  // A benchmark: the game advances as at its pace, but no frame waits for the next.
+  if (options.bench) {
+    settings.fixedFrameSeconds = options.frameSeconds;
+    settings.finishFrames = true;
+  }
   auto window = SdlBackend::create(settings);
   if (window) AudioDevice::instance().open();
   return window;
@@ -125,6 +131,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine.setBackend(std::move(backend));
+  if (options->bench) {
+    FrameBench::measureEmptyFrames(engine, 60);
+    FrameBench::install();
+  }
   if (!attachScript(options->script)) return 2;
   engine.addBeforeSceneHook([] { ScriptDriver::instance().beforeFrame(); });
   AppCommands::install();

@@ -3,6 +3,7 @@
 #include "engine/Dump.h"
 #include "engine/Engine.h"
 #include "engine/Font.h"
+#include "engine/FrameBench.h"
 #include "engine/Input.h"
 #include "engine/LocalClock.h"
 #include "engine/PrefStore.h"
@@ -22,6 +23,7 @@ void resetFrameLoop() {
   Input::reset();
   LocalClock::useSystemClock();
   ScriptDriver::instance().reset();
+  FrameBench::reset();
 }
 
 void reset() {

@@ -66,6 +66,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const Settings& settings) {
 
   std::unique_ptr<SdlBackend> backend(new SdlBackend());
   backend->mFixedFrameSeconds = settings.fixedFrameSeconds;
+  backend->mFinishFrames = settings.finishFrames;
   for (const ContextFlavour& flavour : kFlavours) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, flavour.profile);
@@ -98,6 +99,8 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const Settings& settings) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  // A fixed frame time never waits, not even for a blank.
+  if (settings.fixedFrameSeconds > 0.0f) SDL_GL_SetSwapInterval(0);
   SDL_DisplayMode mode;
   if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(backend->mWindow), &mode) == 0 && mode.refresh_rate > 0)
     backend->mRefreshRate = mode.refresh_rate;
@@ -289,6 +292,11 @@ void SdlBackend::present() {
   refreshSize();
   RenderPasses::runAll(Screen::width(), Screen::height());
   SDL_GL_SwapWindow(mWindow);
+  if (mFinishFrames) glFinish();
+  if (!mPresented) {
+    mPresented = true;
+    Log::write("SdlBackend: first frame presented");
+  }
 }
 
 double SdlBackend::drawAndFinish() {

@@ -24,6 +24,8 @@ class SdlBackend : public Backend {
     std::string title = "Trackfall";
     // Above zero: every frame advances by this much and nothing waits (repeatable captures).
     float fixedFrameSeconds = 0.0f;
+    // Waits for the GL to finish every presented frame, so that frame timing holds all of its drawing.
+    bool finishFrames = false;
   };
 
   // Null, after one log line, when there is no display or no usable GL context. SDL's offscreen driver
@@ -61,6 +63,8 @@ class SdlBackend : public Backend {
   std::unique_ptr<SdlPlatform> mPlatform;
   bool mPaused = false;
   float mFixedFrameSeconds = 0.0f;
+  bool mFinishFrames = false;
+  bool mPresented = false;
   int mAskedVSync = -1;
   int mRefreshRate = 60;
   std::int64_t mFinger = 0;  // the finger acting as the pointer while mFingerDown

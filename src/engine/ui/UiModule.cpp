@@ -82,6 +82,8 @@ nlohmann::json widgetsDump() {
   return {{"buttons", buttons}};
 }
 
+int gLastDrawCalls = 0;
+
 void drawCanvases(int width, int height) {
   static std::unique_ptr<UiRenderer> renderer;
   static std::uint64_t rendererContext = 0;
@@ -96,6 +98,7 @@ void drawCanvases(int width, int height) {
   EventSystem::layoutCanvases();
   list.build(Canvas::all());
   renderer->render(list, width, height);
+  gLastDrawCalls = renderer->lastDrawCalls();
 }
 }  // namespace
 
@@ -122,4 +125,6 @@ void install() {
   ScriptDriver::instance().addCommand("press", press);
   Dump::addSection("Widgets", widgetsDump);
 }
+
+int lastDrawCalls() { return gLastDrawCalls; }
 }  // namespace UiModule

@@ -8,4 +8,6 @@
 namespace UiModule {
 void registerComponents();
 void install();
+// Draw calls of the last interface pass.
+int lastDrawCalls();
 }  // namespace UiModule
