@@ -78,8 +78,8 @@ TEST_P(MainScreenshotTest, LoadingBarAndHudAreDrawnOverTheWorldAtEverySize) {
   ASSERT_FALSE(hud.rgba.empty());
   const Probe hudProbes[] = {
       {"gold counter panel", 330, 88, navy},
-      {"build menu button", 60, 1300, orange},
-      {"upgrade menu button", 280, 1300, blue},
+      {"build menu button", 40, 1840, orange},
+      {"upgrade menu button", 300, 1840, blue},
       {"quick-upgrade panel", 700, 1600, navy},
   };
   for (const auto& probe : hudProbes)
