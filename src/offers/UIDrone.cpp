@@ -114,6 +114,8 @@ void UIDrone::moveTowards(const glm::vec3& target) {
 
 void UIDrone::update() {
   if (!mInit) return;
+  // The drone's layer lies over the dialogs: while one is up the drone flies on unseen.
+  if (GameObject* model = mModelTransform.get()) model->setActive(!Game::isOpenMenu());
   const glm::vec3 target = mTargetPosition;
   const glm::vec3 at = position();
   // Arrival compares the plane: the depth is fixed.
@@ -150,7 +152,9 @@ void UIDrone::update() {
 
 nlohmann::json UIDrone::dumpState() const {
   const glm::vec3 at = position();
+  const GameObject* model = mModelTransform.get();
   return {{"active", isActive()},
+          {"modelShown", model != nullptr && model->activeSelf()},
           {"mStatus", mStatus},
           {"position", {at.x, at.y, mPositionZ}},
           {"mTargetPosition", {mTargetPosition.x, mTargetPosition.y, mTargetPosition.z}},

@@ -84,6 +84,20 @@ TEST_F(GiftOffersTest, AClosedDroneOfferCountsNothingAndTheDroneReturnsAfterItsI
   EXPECT_EQ(countLines(run, "GiftDrone:1"), 2u);
 }
 
+TEST_F(GiftOffersTest, TheDroneFliesOnUnseenWhileAnOfferIsUp) {
+  ASSERT_NO_FATAL_FAILURE(savePlayer(6));
+  const auto run = play(std::string("seconds 8\ndump\npress Main/Bottom/SpeedUp\nframes 4\ndump\nseconds 2.5\n") + kClose +
+                        "frames 30\ndump\n");
+  ASSERT_EQ(run.dumps.size(), 3u) << run.output;
+  EXPECT_TRUE(drone(run.dumps[0])["modelShown"].get<bool>());
+  ASSERT_EQ(offers(run.dumps[1]).size(), 1u) << run.output;
+  EXPECT_TRUE(drone(run.dumps[1])["active"].get<bool>());
+  EXPECT_FALSE(drone(run.dumps[1])["modelShown"].get<bool>());
+  EXPECT_NE(drone(run.dumps[1])["position"], drone(run.dumps[2])["position"]);
+  EXPECT_TRUE(offers(run.dumps[2]).empty());
+  EXPECT_TRUE(drone(run.dumps[2])["modelShown"].get<bool>());
+}
+
 TEST_F(GiftOffersTest, ATapBesideTheDroneMissesIt) {
   ASSERT_NO_FATAL_FAILURE(savePlayer(6));
   const auto run = play("seconds 8\ndrone tap 0.9 0\nframes 1\ndump\n");
