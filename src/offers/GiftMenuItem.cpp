@@ -51,7 +51,8 @@ void setActive(GameObject* root, const char* path, bool active) {
   if (GameObject* node = root ? root->find(path) : nullptr) node->setActive(active);
 }
 
-// The icon by its centre and the text by its left edge, centred together, as the other screens lay them out.
+// The icon by its centre and the text by its left edge, centred together, as the other screens lay them out;
+// a hidden icon takes no room.
 void imageText(GameObject* group) {
   const GameObject* icon = group ? group->find("Icon") : nullptr;
   const GameObject* textNode = group ? group->find("Text") : nullptr;
@@ -59,7 +60,8 @@ void imageText(GameObject* group) {
   RectTransform* textRect = textNode ? textNode->getComponent<RectTransform>() : nullptr;
   const Text* label = textNode ? textNode->getComponent<Text>() : nullptr;
   if (!iconRect || !textRect || !label) return;
-  const Util::IconTextLayout layout = Util::imageText(iconRect->rect().size.x, label->preferredWidth());
+  const float iconWidth = icon->activeSelf() ? iconRect->rect().size.x : 0.0f;
+  const Util::IconTextLayout layout = Util::imageText(iconWidth, label->preferredWidth());
   iconRect->setAnchoredPosition({layout.imageX, iconRect->anchoredPosition().y});
   textRect->setAnchoredPosition({layout.textX, textRect->anchoredPosition().y});
 }
@@ -94,6 +96,8 @@ GiftMenuItem::GiftMenuItem(GameObject* transform, std::string type, double numbe
     setActive(menu, "Banner", false);
     setActive(menu, "Light", false);
   }
+  // A free offer plays no video: its button shows no video icon.
+  if (mIsFree) setActive(menu, "Show/Icon", false);
   imageText(menu ? menu->find("Show") : nullptr);
 
   GameObject* closeButton = menu ? menu->find("Close") : nullptr;

@@ -142,6 +142,8 @@ TEST_F(GiftMenuTest, EachKindShowsItsTextsAndAFreeOfferNeverShowsClose) {
     EXPECT_EQ(front("Gold")->activeSelf(), c.goldShown) << c.type;
     EXPECT_EQ(front("Banner")->activeSelf(), c.bannerShown) << c.type;
     EXPECT_EQ(front("Close")->activeSelf(), !c.free) << c.type;
+    // A free offer plays no video.
+    EXPECT_EQ(front("Show/Icon")->activeSelf(), !c.free) << c.type;
     EXPECT_EQ(frontText("Gold/Text"), c.goldText) << c.type;
     EXPECT_TRUE(list()[0]["model"].get<bool>()) << c.type;
     EXPECT_EQ(gifts().isFree(0), c.free) << c.type;
