@@ -18,6 +18,8 @@ MAX_RESOURCE_KINDS = 10
 ROW_HEIGHT = 62
 SMALL_ROW_HEIGHT = 52
 SINGLE_COLUMN_KINDS = 4
+# The video icon's box is wider than its picture: the room on its right parts it from the button's text.
+VIDEO_ICON_ROOM = 128
 
 OUTLINE = {"outlineColor": "#1B1E3AFF", "outlineWidth": 0.085, "shadowColor": "#0A0C1E66",
            "shadowOffset": [0.0, -0.07]}
@@ -94,7 +96,7 @@ def resource_layouts(name, y, text_size):
 def column(name, x, heading, tint):
     """A framed column behind the amounts: the plain ones on the left, the tripled ones on the right."""
     return {"name": name,
-            "components": [rect(anchor=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[x, -200], sizeDelta=[400, 420]),
+            "components": [rect(anchor=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[x, -190], sizeDelta=[400, 450]),
                            image("Images/ui/slot", imageType="Sliced", border=[40, 40, 40, 40], borderScale=0.6,
                                  color=tint)],
             "children": [{"name": "Heading",
@@ -121,18 +123,18 @@ def offline_template():
                                                        label(60, shrinkToFit=True)]}]},
         column("Plain", -215, "x1", [0.55, 0.42, 0.3, 0.9]),
         column("Tripled", 215, "x3", [0.2, 0.55, 0.25, 0.95]),
-        placed(icon_text("Gold", 0, 78, 54), -215, -330),
-        placed(resource_layouts("Resources", 0, 40), -215, -390),
+        placed(icon_text("Gold", 0, 78, 54), -215, -310),
+        placed(resource_layouts("Resources", 0, 40), -215, -360),
         # The tripled amounts come in with the dialog's animation; the count starts with them.
-        placed(icon_text("GoldShow", 0, 78, 54, color="#FFE36BFF"), 215, -330, active=False),
-        placed(resource_layouts("ResourcesShow", 0, 40), 215, -390),
-        {"name": "Show", "components": [rect(anchor=[0.5, 0], anchoredPosition=[0, 215], sizeDelta=[660, 170]),
+        placed(icon_text("GoldShow", 0, 78, 54, color="#FFE36BFF"), 215, -310, active=False),
+        placed(resource_layouts("ResourcesShow", 0, 40), 215, -360),
+        {"name": "Show", "components": [rect(anchor=[0.5, 0], anchoredPosition=[0, 275], sizeDelta=[660, 170]),
                                         button_image("Images/ui/button_green"), {"type": "Button"}],
-         "children": [{"name": "Icon", "components": [rect(sizeDelta=[96, 96]), image("Images/ui/icon_video",
-                                                                                      preserveAspect=True)]},
+         "children": [{"name": "Icon", "components": [rect(sizeDelta=[VIDEO_ICON_ROOM, 96]),
+                                                      image("Images/ui/icon_video", preserveAspect=True)]},
                       {"name": "Text", "components": [rect(pivot=[0, 0.5], sizeDelta=[380, 140]),
                                                       label(46, alignment="MiddleLeft", lineSpacing=0.9)]}]},
-        {"name": "Close", "components": [rect(anchor=[0.5, 0], anchoredPosition=[0, 95], sizeDelta=[360, 110]),
+        {"name": "Close", "components": [rect(anchor=[0.5, 0], anchoredPosition=[0, 110], sizeDelta=[360, 110]),
                                          button_image("Images/ui/button_gray"), {"type": "Button"}],
          "children": [{"name": "Text", "components": [rect(stretch=True), label(42, shrinkToFit=True)]}]},
     ]
@@ -142,7 +144,7 @@ def offline_template():
             "children": [
                 {"name": "Shade", "components": [rect(stretch=True), {"type": "Image", "color": [0, 0, 0, 0.55]}]},
                 {"name": "Menu",
-                 "components": [rect(anchoredPosition=[0, 40], sizeDelta=[940, 1000]),
+                 "components": [rect(anchoredPosition=[0, 40], sizeDelta=[940, 1040]),
                                 {"type": "Image", "sprite": "Images/ui/panel", "imageType": "Sliced",
                                  "border": [64, 64, 64, 64]}],
                  "children": menu_children},
@@ -176,21 +178,21 @@ def gift_template():
                                      image("Images/ui/header_ribbon", imageType="Sliced", border=[110, 0, 110, 0])],
                       "children": [{"name": "Title", "components": [rect(anchoredPosition=[0, 18], sizeDelta=[560, 90]),
                                                                     label(58, shrinkToFit=True)]}]},
-                     {"name": "Item", "components": [rect(anchor=[0.5, 1], anchoredPosition=[0, -400],
+                     {"name": "Item", "components": [rect(anchor=[0.5, 1], anchoredPosition=[0, -380],
                                                           sizeDelta=[0, 0])]},
-                     {"name": "Text", "components": [rect(anchor=[0.5, 0], anchoredPosition=[0, 460],
+                     {"name": "Text", "components": [rect(anchor=[0.5, 0], anchoredPosition=[0, 470],
                                                           sizeDelta=[780, 80]),
                                                      label(40, "#7A4A1EFF", outline=False, shrinkToFit=True)]},
-                     placed(icon_text("Gold", 0, 84, 64, color="#FFE36BFF", width=520), 0, -700),
+                     placed(icon_text("Gold", 0, 84, 64, color="#FFE36BFF", width=520), 0, -690),
                      {"name": "Show",
-                      "components": [rect(anchor=[0.5, 0], anchoredPosition=[0, 215], sizeDelta=[560, 160]),
+                      "components": [rect(anchor=[0.5, 0], anchoredPosition=[0, 235], sizeDelta=[560, 160]),
                                      button_image("Images/ui/button_green"), {"type": "Button"}],
-                      "children": [{"name": "Icon", "components": [rect(sizeDelta=[92, 92]),
+                      "children": [{"name": "Icon", "components": [rect(sizeDelta=[VIDEO_ICON_ROOM, 92]),
                                                                    image("Images/ui/icon_video", preserveAspect=True)]},
                                    {"name": "Text", "components": [rect(pivot=[0, 0.5], sizeDelta=[360, 120]),
                                                                    label(54, alignment="MiddleLeft")]}]},
                      {"name": "Close",
-                      "components": [rect(anchor=[0.5, 0], anchoredPosition=[0, 85], sizeDelta=[340, 100]),
+                      "components": [rect(anchor=[0.5, 0], anchoredPosition=[0, 90], sizeDelta=[340, 100]),
                                      button_image("Images/ui/button_gray"), {"type": "Button"}],
                       "children": [{"name": "Text", "components": [rect(stretch=True), label(40, shrinkToFit=True)]}]},
                  ]},
@@ -202,7 +204,7 @@ def help_dialog_template():
     scale = 1.0 / 0.0035
     return {"name": "UIHelpDialog", "components": [rect(sizeDelta=[0, 0])],
             "children": [{"name": "Dialog", "scale": [scale, scale, scale],
-                          "components": [rect(sizeDelta=[560, 300]),
+                          "components": [rect(sizeDelta=[720, 420]),
                                          image("Images/ui/panel_dark", imageType="Sliced", border=[64, 64, 64, 64],
                                                borderScale=0.6),
                                          {"type": "Animation", "playAutomatically": True, "clip": "float",
@@ -210,11 +212,11 @@ def help_dialog_template():
                                               {"path": "", "property": "anchoredPosition.y",
                                                "curve": [[0, 0], [0.8, 14], [1.6, 0]]}]}}}],
                           "children": [
-                              {"name": "Icon", "components": [rect(anchoredPosition=[0, 40], sizeDelta=[170, 170]),
+                              {"name": "Icon", "components": [rect(anchoredPosition=[0, 50], sizeDelta=[240, 240]),
                                                               image("Images/ui/icon_speedup", preserveAspect=True)]},
-                              {"name": "Text", "components": [rect(anchor=[0.5, 0], anchoredPosition=[0, 50],
-                                                                   sizeDelta=[520, 70]),
-                                                              label(38, shrinkToFit=True)]},
+                              {"name": "Text", "components": [rect(anchor=[0.5, 0], anchoredPosition=[0, 64],
+                                                                   sizeDelta=[660, 80]),
+                                                              label(46, shrinkToFit=True)]},
                           ]}]}
 
 
@@ -237,7 +239,7 @@ def drone_template():
     # One picture under "Model" for both: the gift offer shows it at half size, the flying drone a little smaller.
     return {"name": "UIDrone", "components": [rect(sizeDelta=[0, 0])],
             "children": [{"name": "Model",
-                          "components": [rect(sizeDelta=[600, 600]), image("Images/ui/drone", preserveAspect=True),
+                          "components": [rect(sizeDelta=[720, 720]), image("Images/ui/drone", preserveAspect=True),
                                          {"type": "Animation", "clips": model_clips("drone")}]}]}
 
 

@@ -19,7 +19,7 @@
 namespace {
 enum Status { kEntering = 0, kHovering = 1, kLeaving = 2, kGoneOut = 3 };
 // The picture is drawn for the gift offer; in flight it shows a little smaller.
-constexpr float kFlyingScale = 0.45f;
+constexpr float kFlyingScale = 0.375f;
 
 // A non-negative random integer, as the corner choice reads it.
 int nextInt(std::mt19937& random) { return static_cast<int>(random() >> 1); }
