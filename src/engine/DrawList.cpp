@@ -47,7 +47,7 @@ bool inScene(const Component& component, const Scene& scene) {
 }
 }  // namespace
 
-void DrawList::gather(const Scene& scene, Font& font) {
+void DrawList::gather(const Scene& scene, Font& font, bool overlay) {
   mMeshes.clear();
   mBillboards.clear();
   mText.clear();
@@ -55,7 +55,7 @@ void DrawList::gather(const Scene& scene, Font& font) {
   mBoxOwners.clear();
   mLowY = mHighY = 0.0f;
   for (const MeshRenderer* renderer : RenderRegistry<MeshRenderer>::items()) {
-    if (!inScene(*renderer, scene)) continue;
+    if (renderer->overlay() != overlay || !inScene(*renderer, scene)) continue;
     const Material& material = renderer->material();
     Gathered g;
     g.instance.model = renderer->gameObject()->localToWorldMatrix();
@@ -87,7 +87,7 @@ void DrawList::gather(const Scene& scene, Font& font) {
   mHiddenFaces.compute(mBoxes);
   for (size_t i = 0; i < mBoxes.size(); ++i) mMeshes[mBoxOwners[i]].hidden = mBoxes[i].hiddenMask;
   for (const ParticleSystem* system : RenderRegistry<ParticleSystem>::items()) {
-    if (!inScene(*system, scene)) continue;
+    if (overlay || !inScene(*system, scene)) continue;
     const ParticleLook look = system->look();
     for (const Particle& p : system->particles()) {
       if (look == ParticleLook::Cube) {
@@ -109,7 +109,7 @@ void DrawList::gather(const Scene& scene, Font& font) {
     }
   }
   for (const TextMesh* text : RenderRegistry<TextMesh>::items()) {
-    if (!inScene(*text, scene)) continue;
+    if (text->overlay() != overlay || !inScene(*text, scene)) continue;
     const glm::mat4 model = text->gameObject()->localToWorldMatrix();
     const glm::vec4 color = glm::clamp(text->color(), 0.0f, 1.0f), outline = glm::clamp(text->outlineColor(), 0.0f, 1.0f);
     for (const TextMesh::GlyphQuad& q : text->layout(font)) {

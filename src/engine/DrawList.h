@@ -57,8 +57,9 @@ struct Viewpoint {
 // What one frame draws, read from the scene's enabled renderers, particle systems and text meshes.
 class DrawList {
  public:
-  // Reads the scene (world matrices, materials, particles, text quads).
-  void gather(const Scene& scene, Font& font);
+  // Reads the scene (world matrices, materials, particles, text quads): the renderers and texts marked
+  // overlay when `overlay`, else the others and the particles.
+  void gather(const Scene& scene, Font& font, bool overlay = false);
 
   // The gathered meshes whose bounds touch the frustum, batched: opaque batches first (instances near to
   // far from the eye), then the transparent ones (far to near). Casters only: opaque shadow casters.

@@ -21,4 +21,6 @@ void MeshRenderer::configure(const nlohmann::json& settings) {
   }
   if (const auto cast = settings.find("castShadows"); cast != settings.end() && cast->is_boolean())
     mCastShadows = cast->get<bool>();
+  if (const auto overlay = settings.find("overlay"); overlay != settings.end() && overlay->is_boolean())
+    mOverlay = overlay->get<bool>();
 }

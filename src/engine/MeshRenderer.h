@@ -5,7 +5,8 @@
 #include "engine/RenderRegistry.h"
 
 // Draws one of the built-in shapes with the object's transform. Settings:
-// {"mesh": "Cube", "color": [r,g,b(,a)], "material": "Default", "emission": [r,g,b], "castShadows": true}.
+// {"mesh": "Cube", "color": [r,g,b(,a)], "material": "Default", "emission": [r,g,b], "castShadows": true,
+//  "overlay": false}. An overlay renderer is drawn over the interface (see Renderer::renderOverlay).
 // "emission" sets "_EmissionColor" and switches "_EMISSION" on.
 class MeshRenderer : public ComponentOf<MeshRenderer> {
  public:
@@ -22,6 +23,8 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
   Material& material() { return mMaterial; }
   const Material& material() const { return mMaterial; }
   bool castShadows() const { return mCastShadows; }
+  bool overlay() const { return mOverlay; }
+  void setOverlay(bool overlay) { mOverlay = overlay; }
 
  private:
   template <class T>
@@ -29,5 +32,6 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
   MeshShape mShape = MeshShape::Cube;
   Material mMaterial;
   bool mCastShadows = true;
+  bool mOverlay = false;
   RenderRegistrySlot mRegistrySlot;
 };

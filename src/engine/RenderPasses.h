@@ -6,6 +6,8 @@
 namespace RenderPasses {
 constexpr int kWorld = 0;
 constexpr int kInterface = 100;
+// World objects marked overlay (gold pop-ups), drawn over the interface they fly into.
+constexpr int kWorldOverlay = 150;
 constexpr int kDebug = 200;
 using Pass = std::function<void(int width, int height)>;
 // One pass per order: adding again replaces it, so installing a module twice draws it once.

@@ -187,6 +187,10 @@ Renderer::Renderer() {
     if (Renderer* renderer = Renderer::active(); renderer && renderer->ready())
       renderer->renderScene(Scene::current(), width, height);
   });
+  RenderPasses::add(RenderPasses::kWorldOverlay, [](int width, int height) {
+    if (Renderer* renderer = Renderer::active(); renderer && renderer->ready())
+      renderer->renderOverlay(Scene::current(), width, height);
+  });
 }
 
 Renderer::~Renderer() {
@@ -344,8 +348,59 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
 
   mTextShader.use();
   setMat4(mTextShader, "uViewProj", viewProj);
-  drawText();
+  drawText(mDrawList);
   glDepthMask(GL_TRUE);
+}
+
+void Renderer::renderOverlay(const Scene& scene, int width, int height) {
+  mOverlayList.gather(scene, worldTextFont(), true);
+  if (mOverlayList.meshCount() == 0 && mOverlayList.textVertices().empty()) return;
+  const std::vector<const Camera*> cameras = camerasOf(scene);
+  if (cameras.empty()) return;
+  const Camera& camera = *cameras.front();
+  const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+  const glm::mat4 viewProj = drawingProjection(camera, aspect, mLighting.fogEnd * 1.1f, true) * viewOf(camera);
+  const glm::vec3 eye = camera.gameObject()->position();
+  const float pixelsPerUnit = static_cast<float>(height) * 0.5f /
+                              (camera.orthographic ? std::max(camera.orthographicSize, 1e-3f)
+                                                   : std::tan(glm::radians(camera.fieldOfView) * 0.5f));
+  mOverlayList.batch(Frustum(viewProj), Viewpoint{eye, -camera.gameObject()->forward(), camera.orthographic, pixelsPerUnit},
+                     false, mOverlayBatches);
+  mStaging.clear();
+  mFaceStaging.clear();
+  stageInstances(mOverlayBatches, mOverlayFirst);
+  upload(mInstanceBuffer, mInstanceCapacity, mStaging.data(), mStaging.size() * sizeof(MeshInstance));
+  uploadFaces();
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  mShadowsOn = false;
+  mMeshFrame = {&camera, eye, viewProj, glm::mat4(1.0f)};
+  mPreparedShaders.clear();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, mShadowMap.texture());
+  // A coin's parts still hide one another; nothing of the world or the interface hides them.
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  drawMeshes(mOverlayBatches, mOverlayFirst, false);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  drawMeshes(mOverlayBatches, mOverlayFirst, true);
+  glDisable(GL_CULL_FACE);
+  mTextShader.use();
+  setMat4(mTextShader, "uViewProj", viewProj);
+  drawText(mOverlayList);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+  glUseProgram(0);
 }
 
 void Renderer::stageInstances(const std::vector<MeshBatch>& batches, std::vector<size_t>& firsts) {
@@ -488,8 +543,8 @@ void Renderer::uploadFontAtlas() {
   mFontRevision = font.atlasRevision();
 }
 
-void Renderer::drawText() {
-  const auto& vertices = mDrawList.textVertices();
+void Renderer::drawText(const DrawList& list) {
+  const auto& vertices = list.textVertices();
   if (vertices.empty()) return;
   uploadFontAtlas();
   glActiveTexture(GL_TEXTURE0);

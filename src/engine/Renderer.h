@@ -46,6 +46,9 @@ class Renderer {
 
   // The world pass: every enabled, active camera of the scene, the first one clearing to its sky.
   void renderScene(const Scene& scene, int width, int height);
+  // The overlay pass: the renderers and texts marked overlay, seen by the scene's first camera, drawn into
+  // the window over whatever is there (the interface) without shadows; the world's depth is not kept.
+  void renderOverlay(const Scene& scene, int width, int height);
   const Stats& lastFrame() const { return mStats; }
   WorldLighting& lighting() { return mLighting; }
 
@@ -66,7 +69,7 @@ class Renderer {
   void drawMeshes(const std::vector<MeshBatch>& batches, const std::vector<size_t>& firsts, bool transparent);
   void drawInstances(const MeshBatch& batch, const MeshBuffers& mesh, size_t first);
   void drawBillboards();
-  void drawText();
+  void drawText(const DrawList& list);
   void setAtmosphere(Shader& shader, const Camera& camera, const glm::vec3& eye);
   void stageInstances(const std::vector<MeshBatch>& batches, std::vector<size_t>& firsts);
   void uploadFaces();
@@ -100,10 +103,10 @@ class Renderer {
   std::vector<const Shader*> mPreparedShaders;
 
   WorldLighting mLighting;
-  DrawList mDrawList;
-  std::vector<MeshBatch> mViewBatches, mShadowBatches;
+  DrawList mDrawList, mOverlayList;
+  std::vector<MeshBatch> mViewBatches, mShadowBatches, mOverlayBatches;
   std::vector<MeshInstance> mStaging;
   std::vector<FaceVertex> mFaceStaging;
-  std::vector<size_t> mShadowFirst, mViewFirst;
+  std::vector<size_t> mShadowFirst, mViewFirst, mOverlayFirst;
   Stats mStats;
 };

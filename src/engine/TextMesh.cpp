@@ -26,6 +26,8 @@ void TextMesh::configure(const nlohmann::json& settings) {
     mAnchor = static_cast<Anchor>(found - kAnchorNames.begin());
   else
     Log::write("TextMesh: unknown anchor \"", anchorName, "\", keeping ", kAnchorNames[static_cast<int>(mAnchor)]);
+  if (const auto overlay = settings.find("overlay"); overlay != settings.end() && overlay->is_boolean())
+    mOverlay = overlay->get<bool>();
 }
 
 std::vector<TextMesh::GlyphQuad> TextMesh::layout(Font& font) const {

@@ -10,7 +10,8 @@ class Font;
 
 // Text drawn in the object's x-y plane (readable when looking along the object's forward axis).
 // Settings: {"text": "...", "characterSize": line height in world units, "color": [r,g,b(,a)],
-// "anchor": "UpperLeft" | "UpperCenter" | ... | "MiddleCenter" | ... | "LowerRight", "outline": [r,g,b,a]}.
+// "anchor": "UpperLeft" | "UpperCenter" | ... | "MiddleCenter" | ... | "LowerRight", "outline": [r,g,b,a],
+// "overlay": false}. An overlay text is drawn over the interface (see Renderer::renderOverlay).
 class TextMesh : public ComponentOf<TextMesh> {
  public:
   static constexpr const char* kTypeName = "TextMesh";
@@ -36,6 +37,8 @@ class TextMesh : public ComponentOf<TextMesh> {
   void setCharacterSize(float size) { mCharacterSize = size; }
   Anchor anchor() const { return mAnchor; }
   void setAnchor(Anchor anchor) { mAnchor = anchor; }
+  bool overlay() const { return mOverlay; }
+  void setOverlay(bool overlay) { mOverlay = overlay; }
 
   // Lines split at "\n", each aligned by the anchor's column, the block placed so the anchor sits on the origin.
   // Bakes the font's glyphs it has not drawn before.
@@ -49,5 +52,6 @@ class TextMesh : public ComponentOf<TextMesh> {
   glm::vec4 mColor{1.0f};
   glm::vec4 mOutline{0.0f, 0.0f, 0.0f, 0.0f};
   Anchor mAnchor = Anchor::MiddleCenter;
+  bool mOverlay = false;
   RenderRegistrySlot mRegistrySlot;
 };

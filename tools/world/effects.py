@@ -66,8 +66,20 @@ def gold_text():
         node("Text", (0.55, 0, 0), components=[text])])
 
 
+def over_interface(tree):
+    """Marks every renderer and text of a template overlay: the gold pop-ups fly into the HUD, so they are
+    drawn over its panels."""
+    for component in tree.get("components", []):
+        if component.get("type") in ("MeshRenderer", "TextMesh"):
+            component["overlay"] = True
+    for child in tree.get("children", []):
+        over_interface(child)
+    return tree
+
+
 def templates():
     out = [(catalogue.path_of(key), effect(key)) for key in EFFECTS]
     out += [(catalogue.path_of(key), make()) for key, make in
-            (("BasicBlock", basic_block), ("Selected", selected), ("GoldUp", gold_up), ("GoldText", gold_text))]
+            (("BasicBlock", basic_block), ("Selected", selected),
+             ("GoldUp", lambda: over_interface(gold_up())), ("GoldText", lambda: over_interface(gold_text())))]
     return out
