@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test deps release asan package soak fuzz fuzz-brief bench
+.PHONY: play test deps release asan package soak fuzz fuzz-brief bench sim-bench
 deps:
 	@scripts/install-deps.sh
 
@@ -48,6 +48,11 @@ soak: release asan
 BENCH_ARGS ?=
 bench: release
 	xvfb-run -a -s "-screen 0 1080x1920x24" taskset -c 0,1 build/release/bench/game_frame_bench $(BENCH_ARGS)
+
+# The headless game over a day of play, several fresh runs (not part of `make test`; see README, Benchmarks).
+# SIM_BENCH_ARGS="--hours 2 --runs 3" for a shorter look; `taskset -c 0,1 make sim-bench` for the two-core figures.
+sim-bench: release
+	build/release/bench/sim_bench $(SIM_BENCH_ARGS)
 
 # The Debian package, built from the release build: build/release/trackfall_<version>_<arch>.deb.
 package: release

@@ -15,6 +15,12 @@ void Component::setEnabled(bool enabled) {
   if (mGameObject && mGameObject->scene()) mGameObject->scene()->refreshActivation(*this);
 }
 
+void Component::stopUpdates() {
+  if (mUpdatesStopped) return;
+  mUpdatesStopped = true;
+  if (mGameObject && mGameObject->scene()) mGameObject->scene()->stopUpdates(*this);
+}
+
 bool Component::isActiveAndEnabled() const {
   return mEnabled && mGameObject && mGameObject->activeInHierarchy();
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/ObjectId.h"
@@ -9,7 +11,8 @@ class GameObject;
 // Behaviour attached to a scene object. The scene calls the hooks:
 // awake() once when created; onEnable()/onDisable() when it becomes (in)active;
 // start() once, before its first update() and only while active; update() every frame;
-// lateUpdate() after every update(); onDestroy() when its object is destroyed.
+// lateUpdate() after every update(); onDestroy() when its object is destroyed. The scene calls update() and
+// lateUpdate() only on classes that override them (frameHooks()), and update() no more after stopUpdates().
 // onApplicationPause()/onApplicationFocus() when the app is paused or resumed, loses or gains focus; the engine
 // hands each change, in the order they came, to every active and enabled component before the frame's updates.
 class Component {
@@ -24,6 +27,12 @@ class Component {
   bool started() const { return mStarted; }
   // What a Handle keeps; reads null once this component is freed.
   ObjectId id() const { return mId; }
+
+  // Which of update() and lateUpdate() the class overrides; ComponentOf answers for its class.
+  enum FrameHook : unsigned { kUpdateHook = 1, kLateUpdateHook = 2 };
+  virtual unsigned frameHooks() const { return kUpdateHook | kLateUpdateHook; }
+  // update() has nothing left to do, for good: the scene stops calling it (lateUpdate() goes on).
+  void stopUpdates();
 
   virtual void awake() {}
   virtual void start() {}
@@ -49,12 +58,17 @@ class Component {
  private:
   friend class GameObject;
   friend class Scene;
+  friend class ComponentList;
   ObjectId mId;
   GameObject* mGameObject = nullptr;
+  std::uint64_t mSerial = 0;  // the scene's count of components when this one joined it; 0 before
   bool mEnabled = true;
   bool mStarted = false;
   bool mAwoken = false;
   bool mActiveNotified = false;  // onEnable delivered and onDisable not yet
+  bool mStartQueued = false;     // in the scene's list of components to start
+  bool mUpdatesStopped = false;
+  bool mReleased = false;  // onDestroy delivered; freed at the end of the scene's destroy pass
 };
 
 // Gives a component its clone() and type name: class Foo : public ComponentOf<Foo> { static constexpr const char* kTypeName = "Foo"; };
@@ -66,4 +80,10 @@ class ComponentOf : public Base {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }
   const char* typeName() const override { return Derived::kTypeName; }
+  // A hook that resolves to Component's own empty one is not overridden anywhere on the way to Derived.
+  unsigned frameHooks() const override {
+    constexpr bool updates = !std::is_same_v<decltype(&Derived::update), void (Component::*)()>;
+    constexpr bool lateUpdates = !std::is_same_v<decltype(&Derived::lateUpdate), void (Component::*)()>;
+    return (updates ? Component::kUpdateHook : 0u) | (lateUpdates ? Component::kLateUpdateHook : 0u);
+  }
 };

@@ -1,7 +1,6 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace {
 Scene* gCurrentScene = nullptr;
@@ -13,8 +12,7 @@ Scene::Scene() : mRoot(std::make_unique<GameObject>("SceneRoot")) {
 }
 
 Scene::~Scene() {
-  std::unordered_set<Component*> doomed;
-  for (const auto& child : mRoot->mChildren) releaseTree(*child, doomed);
+  for (const auto& child : mRoot->mChildren) releaseTree(*child);
   mRoutines.clear();
   if (gCurrentScene == this) gCurrentScene = nullptr;
 }
@@ -68,8 +66,11 @@ void Scene::adoptTree(GameObject& object) {
 }
 
 void Scene::registerComponent(Component& component) {
-  mComponents.push_back(&component);
-  mUnstarted.push_back(&component);
+  component.mSerial = mNextSerial++;
+  mComponents.insert(component);
+  const unsigned hooks = component.frameHooks();
+  if ((hooks & Component::kUpdateHook) && !component.mUpdatesStopped) mUpdaters.insert(component);
+  if (hooks & Component::kLateUpdateHook) mLateUpdaters.insert(component);
   if (!component.mAwoken) {
     component.mAwoken = true;
     component.awake();
@@ -78,6 +79,10 @@ void Scene::registerComponent(Component& component) {
 }
 
 void Scene::refreshActivation(Component& component) {
+  // Whatever made it active (even on an object about to go), start() is due.
+  if (component.mSerial && !component.mStarted && !component.mStartQueued && !component.mReleased &&
+      component.isActiveAndEnabled())
+    queueStart(component);
   if (component.mGameObject->mDestroyRequested && !component.mActiveNotified) return;
   const bool active = component.isActiveAndEnabled();
   if (active && !component.mActiveNotified) {
@@ -88,6 +93,25 @@ void Scene::refreshActivation(Component& component) {
     if (!component.mGameObject->activeInHierarchy()) stopRoutines(component);
     component.onDisable();
   }
+}
+
+void Scene::stopUpdates(Component& component) {
+  if (component.mSerial) mUpdaters.remove(component);
+}
+
+void Scene::queueStart(Component& component) {
+  component.mStartQueued = true;
+  // A pass visits in joining order; one it has gone by waits for the next pass.
+  if (mStarting && component.mSerial < mStartingSerial)
+    mStartLater.push_back(&component);
+  else
+    mStartQueue.insert(component);
+}
+
+void Scene::unqueueStart(Component& component) {
+  if (!component.mStartQueued) return;
+  component.mStartQueued = false;
+  if (!mStartQueue.remove(component)) std::erase(mStartLater, &component);
 }
 
 void Scene::destroy(GameObject* object) {
@@ -125,14 +149,16 @@ bool Scene::isRoutineRunning(RoutineId id) const {
 
 void Scene::frame() {
   runStarts();
-  const size_t count = mComponents.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = mComponents[i];
+  // Components that join during the updates get their first calls next frame.
+  const size_t updaters = mUpdaters.size();
+  const size_t lateUpdaters = mLateUpdaters.size();
+  for (size_t i = 0; i < updaters; ++i) {
+    Component* c = mUpdaters[i];
     if (c && c->mStarted && c->isActiveAndEnabled()) c->update();
   }
   runRoutines();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = mComponents[i];
+  for (size_t i = 0; i < lateUpdaters; ++i) {
+    Component* c = mLateUpdaters[i];
     if (c && c->mStarted && c->isActiveAndEnabled()) c->lateUpdate();
   }
   flushDestroyed();
@@ -160,20 +186,27 @@ void Scene::clear() {
 }
 
 void Scene::runStarts() {
-  // Index loop: a start() may create objects whose own start() then runs in this pass.
-  std::vector<Component*> waiting;
-  for (size_t i = 0; i < mUnstarted.size(); ++i) {
-    Component* c = mUnstarted[i];
+  if (mStartQueue.empty() && mStartLater.empty()) return;
+  // Index loop: a start() may create objects whose own start() then runs in this pass. One that went
+  // inactive again since it was queued leaves the queue; it comes back when it is active once more.
+  mStarting = true;
+  for (size_t i = 0; i < mStartQueue.size(); ++i) {
+    Component* c = mStartQueue[i];
     if (!c) continue;
-    if (c->mStarted) continue;
-    if (c->isActiveAndEnabled()) {
-      c->mStarted = true;
-      c->start();
-    } else {
-      waiting.push_back(c);
-    }
+    mStartingSerial = c->mSerial;
+    c->mStartQueued = false;
+    if (c->mStarted || !c->isActiveAndEnabled()) continue;
+    c->mStarted = true;
+    c->start();
   }
-  mUnstarted.swap(waiting);
+  mStarting = false;
+  mStartQueue.clear();
+  std::vector<Component*> later;
+  later.swap(mStartLater);
+  for (Component* c : later) {
+    c->mStartQueued = false;
+    queueStart(*c);
+  }
 }
 
 void Scene::runRoutines() {
@@ -194,17 +227,16 @@ void Scene::flushDestroyed() {
   components.swap(mDestroyComponents);
   if (objects.empty() && components.empty()) return;
 
-  std::unordered_set<Component*> doomed;
   std::vector<std::unique_ptr<Component>> doomedComponents;
   for (Component* component : components) {
     GameObject* owner = component->mGameObject;
-    if (owner->mDestroyRequested || doomed.count(component)) continue;  // goes with its object
+    if (owner->mDestroyRequested || component->mReleased) continue;  // goes with its object
     auto& list = owner->mComponents;
     auto it = std::find_if(list.begin(), list.end(), [component](const auto& c) { return c.get() == component; });
     if (it == list.end()) continue;
     doomedComponents.push_back(std::move(*it));
     list.erase(it);
-    releaseComponent(*component, doomed);
+    releaseComponent(*component);
   }
 
   // Only the topmost requested object of a subtree is released; its descendants go with it.
@@ -213,27 +245,32 @@ void Scene::flushDestroyed() {
     bool underAnother = false;
     for (GameObject* p = object->mParent; p && !underAnother; p = p->mParent) underAnother = p->mDestroyRequested;
     if (underAnother) continue;
-    releaseTree(*object, doomed);
+    releaseTree(*object);
     doomedTrees.push_back(object->detachFromParent());
   }
-  // Drop the slots before freeing, so a new component at a reused address is never mistaken for a dead one.
-  std::erase_if(mComponents, [&](Component* c) { return !c || doomed.count(c); });
-  std::erase_if(mUnstarted, [&](Component* c) { return !c || doomed.count(c); });
+  mComponents.squeeze();
+  mUpdaters.squeeze();
+  mLateUpdaters.squeeze();
 }
 
-void Scene::releaseComponent(Component& component, std::unordered_set<Component*>& doomed) {
+void Scene::releaseComponent(Component& component) {
   if (component.mActiveNotified) {
     component.mActiveNotified = false;
     component.onDisable();
   }
   component.onDestroy();
   stopRoutines(component);
-  doomed.insert(&component);
+  // Out of every list before it is freed: no walk meets it again.
+  component.mReleased = true;
+  mComponents.remove(component);
+  mUpdaters.remove(component);
+  mLateUpdaters.remove(component);
+  unqueueStart(component);
 }
 
-void Scene::releaseTree(GameObject& object, std::unordered_set<Component*>& doomed) {
-  for (const auto& component : object.mComponents) releaseComponent(*component, doomed);
-  for (const auto& child : object.mChildren) releaseTree(*child, doomed);
+void Scene::releaseTree(GameObject& object) {
+  for (const auto& component : object.mComponents) releaseComponent(*component);
+  for (const auto& child : object.mChildren) releaseTree(*child);
   object.mScene = nullptr;
   --mLiveObjects;
 }

@@ -4,9 +4,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
+#include "engine/ComponentList.h"
 #include "engine/GameObject.h"
 #include "engine/Platform.h"
 
@@ -16,6 +16,8 @@ using RoutineId = std::uint64_t;
 
 // The live scene: owns every object, runs the component lifecycle once per frame and
 // applies destroy requests at the end of the frame, so a traversal never sees an object vanish.
+// A frame costs what its components do: update() and lateUpdate() go only to the classes that override them,
+// start() only to components waiting for it while active, and a destroy touches only what it destroys.
 class Scene {
  public:
   Scene();
@@ -58,6 +60,7 @@ class Scene {
   // Called by objects and components when something changes.
   void registerComponent(Component& component);
   void refreshActivation(Component& component);
+  void stopUpdates(Component& component);
 
  private:
   struct Routine {
@@ -67,15 +70,25 @@ class Scene {
   };
   GameObject* attach(std::unique_ptr<GameObject> object, GameObject* parent);
   void adoptTree(GameObject& object);
+  void queueStart(Component& component);
+  void unqueueStart(Component& component);
   void runStarts();
   void runRoutines();
   void flushDestroyed();
-  void releaseTree(GameObject& object, std::unordered_set<Component*>& doomed);
-  void releaseComponent(Component& component, std::unordered_set<Component*>& doomed);
+  void releaseTree(GameObject& object);
+  void releaseComponent(Component& component);
 
   std::unique_ptr<GameObject> mRoot;
-  std::vector<Component*> mComponents;
-  std::vector<Component*> mUnstarted;
+  std::uint64_t mNextSerial = 1;
+  ComponentList mComponents;    // every live component
+  ComponentList mUpdaters;      // classes overriding update(), until they stop
+  ComponentList mLateUpdaters;  // classes overriding lateUpdate()
+  // Unstarted components that were active when they joined or since; the others join once they are.
+  ComponentList mStartQueue;
+  // Queued during a start pass behind the one starting, so the pass has gone by them: the next pass's.
+  std::vector<Component*> mStartLater;
+  bool mStarting = false;
+  std::uint64_t mStartingSerial = 0;  // the serial of the one the pass is at
   std::vector<GameObject*> mDestroyObjects;
   std::vector<Component*> mDestroyComponents;
   std::vector<Routine> mRoutines;

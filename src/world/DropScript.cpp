@@ -37,6 +37,11 @@ void DropScript::landWhileLoading() {
 void DropScript::update() {
   GameObject& block = *gameObject();
   landWhileLoading();
+  // Down and settled: nothing moves this block again.
+  if (mFinish && mReboundFinish) {
+    stopUpdates();
+    return;
+  }
   if (GameFlags::BUILD_PAUSE) return;
   if (!mFinish) {
     const float speed = BuildUtil::getInstance().getDropSpeed("", GameFlags::PLAYER_TOUCH, GameFlags::SPEED_UP);

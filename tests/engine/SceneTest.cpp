@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
+#include "engine/Handle.h"
 #include "engine/Scene.h"
 
 namespace {
@@ -52,6 +55,51 @@ struct Spawner : ComponentOf<Spawner> {
     gameObject()->scene()->createObject("Spawned")->addComponent<Probe>(journal, "s");
   }
   bool spawned = false;
+};
+
+// In its start(), shows the objects it was given.
+struct Shower : ComponentOf<Shower> {
+  static constexpr const char* kTypeName = "Shower";
+  std::vector<GameObject*> shows;
+  void start() override {
+    for (GameObject* object : shows) object->setActive(true);
+  }
+};
+
+// Counts its updates and late updates; stops its updates after `updatesLeft`.
+struct Countdown : ComponentOf<Countdown> {
+  static constexpr const char* kTypeName = "Countdown";
+  int updatesLeft = 2;
+  int updates = 0;
+  int lateUpdates = 0;
+  void update() override {
+    ++updates;
+    if (--updatesLeft == 0) stopUpdates();
+  }
+  void lateUpdate() override { ++lateUpdates; }
+};
+
+// In its first late update, shows its target and destroys it.
+struct ShowAndDestroy : ComponentOf<ShowAndDestroy> {
+  static constexpr const char* kTypeName = "ShowAndDestroy";
+  GameObject* target = nullptr;
+  void lateUpdate() override {
+    if (!target) return;
+    target->setActive(true);
+    gameObject()->scene()->destroy(target);
+    target = nullptr;
+  }
+};
+
+// Overrides nothing itself; what its base overrides still counts.
+struct Quiet : ComponentOf<Quiet> {
+  static constexpr const char* kTypeName = "Quiet";
+};
+struct CountdownBase : Component {
+  void update() override {}
+};
+struct Heir : ComponentOf<Heir, CountdownBase> {
+  static constexpr const char* kTypeName = "Heir";
 };
 
 class SceneTest : public ::testing::Test {
@@ -163,5 +211,104 @@ TEST_F(SceneTest, InstantiateCopiesTreeAndComponents) {
   // Two live copies woke; the prototype's own component is not part of the scene.
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "copy:awake"), 2);
   EXPECT_EQ(scene.liveObjectCount(), 5u);
+}
+TEST_F(SceneTest, FrameHooksAreTheOverriddenOnes) {
+  EXPECT_EQ(Probe().frameHooks(), Component::kUpdateHook | Component::kLateUpdateHook);
+  EXPECT_EQ(SelfDestroyer().frameHooks(), Component::kUpdateHook);
+  EXPECT_EQ(Witness().frameHooks(), Component::kLateUpdateHook);
+  EXPECT_EQ(Quiet().frameHooks(), 0u);
+  EXPECT_EQ(Heir().frameHooks(), Component::kUpdateHook);
+}
+
+TEST_F(SceneTest, StoppedUpdatesStayStoppedWhileLateUpdatesGoOn) {
+  auto* countdown = scene.createObject("C")->addComponent<Countdown>();
+  for (int i = 0; i < 5; ++i) scene.frame();
+  EXPECT_EQ(countdown->updates, 2);
+  EXPECT_EQ(countdown->lateUpdates, 5);
+  // Hiding and showing again does not bring update() back.
+  countdown->gameObject()->setActive(false);
+  countdown->gameObject()->setActive(true);
+  scene.frame();
+  EXPECT_EQ(countdown->updates, 2);
+  EXPECT_EQ(countdown->lateUpdates, 6);
+}
+
+// Start order is joining order, however the objects were shown; one shown by a start() that the pass has
+// already gone by waits for the next frame, one further on starts in the same pass.
+TEST_F(SceneTest, StartsFollowJoiningOrderWhateverTheOrderOfShowing) {
+  GameObject* early = scene.createObject("Early");
+  early->setActive(false);
+  early->addComponent<Probe>(&journal, "early");
+  GameObject* shower = scene.createObject("Shower");
+  shower->setActive(false);
+  auto* show = shower->addComponent<Shower>();
+  GameObject* late = scene.createObject("Late");
+  late->setActive(false);
+  late->addComponent<Probe>(&journal, "late");
+  show->shows = {late, early};
+  scene.frame();
+  journal.clear();
+
+  shower->setActive(true);
+  scene.frame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"late:enable", "early:enable", "late:start", "late:update",
+                                               "late:late"}));
+  journal.clear();
+  scene.frame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"early:start", "early:update", "late:update", "early:late",
+                                               "late:late"}));
+
+  GameObject* second = scene.createObject("Second");
+  second->setActive(false);
+  second->addComponent<Probe>(&journal, "second");
+  GameObject* first = scene.createObject("First");
+  first->setActive(false);
+  first->addComponent<Probe>(&journal, "first");
+  // Shown in the other order, hidden and shown again: still joining order, each once.
+  first->setActive(true);
+  second->setActive(true);
+  second->setActive(false);
+  second->setActive(true);
+  journal.clear();
+  scene.frame();
+  std::vector<std::string> starts;
+  std::copy_if(journal.begin(), journal.end(), std::back_inserter(starts),
+               [](const std::string& entry) { return entry.ends_with(":start"); });
+  EXPECT_EQ(starts, (std::vector<std::string>{"second:start", "first:start"}));
+}
+
+// Shown and destroyed in the same frame, after the start pass: it leaves with the frame, unstarted.
+TEST_F(SceneTest, ShownAndDestroyedAfterTheStartPassNeverStarts) {
+  GameObject* shown = scene.createObject("Shown");
+  shown->setActive(false);
+  shown->addComponent<Probe>(&journal, "shown");
+  auto* remover = scene.createObject("Remover")->addComponent<ShowAndDestroy>();
+  remover->target = shown;
+  scene.frame();
+  scene.frame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"shown:awake", "shown:enable", "shown:disable", "shown:destroy"}));
+}
+
+// Many destroyed at once: their handles read null, the others keep their order and their updates.
+TEST_F(SceneTest, SurvivorsOfAMassDestroyKeepTheirOrder) {
+  constexpr int kCount = 200;
+  std::vector<Handle<GameObject>> objects;
+  for (int i = 0; i < kCount; ++i) {
+    GameObject* object = scene.createObject("P");
+    object->addComponent<Probe>(&journal, std::to_string(i));
+    objects.emplace_back(object);
+  }
+  scene.frame();
+  for (int i = 0; i < kCount; ++i)
+    if (i % 4 != 3) scene.destroy(objects[i].get());
+  scene.frame();
+  journal.clear();
+  scene.frame();
+  std::vector<std::string> expected;
+  for (int i = 3; i < kCount; i += 4) expected.push_back(std::to_string(i) + ":update");
+  for (int i = 3; i < kCount; i += 4) expected.push_back(std::to_string(i) + ":late");
+  EXPECT_EQ(journal, expected);
+  for (int i = 0; i < kCount; ++i) EXPECT_EQ(objects[i].get() != nullptr, i % 4 == 3) << i;
+  EXPECT_EQ(scene.liveObjectCount(), static_cast<size_t>(kCount / 4));
 }
 }  // namespace
