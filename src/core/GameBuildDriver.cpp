@@ -14,6 +14,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "offers/AdjustManager.h"
+#include "offers/GameHelp.h"
 #include "offers/GiftMenu.h"
 #include "screens/BuildMenu.h"
 #include "screens/MainMenu.h"
@@ -90,6 +91,7 @@ void Game::startNextSite(int32_t id) {
   if (BuildMenu::getInstance()->isOpen()) BuildMenu::getInstance()->flush();
   BuildUtil::getInstance().clearCount(mBlockGold);
   AudioSourceManager::getInstance()->playSound("train_whistle");
+  if (player.mBuildCount > 3) GameHelp::getInstance()->showHelp(3);
   mFPSTimer = 0.0f;
 }
 
@@ -141,9 +143,12 @@ void Game::finishSite() {
         true, sites, id, static_cast<float>(Formula::buildBonusRate(sites - 1)),
         static_cast<float>(Formula::buildBonusRate(sites)),
         static_cast<float>(static_cast<double>(sites) / (sites + 33) * 100.0));
+    if (player.mBuildCount > 5) GameHelp::getInstance()->showHelp(4);
     if (id == 0) {
       if (!Loading) BUILD_PAUSE = true;
-      GiftMenu::getInstance()->open("FreeBuild", Formula::freeBuildGift(player.mBuildCount), false);
+      // The first free building's gift is the lesson's, and free; later ones are a video offer.
+      if (!GameHelp::getInstance()->showHelp(5))
+        GiftMenu::getInstance()->open("FreeBuild", Formula::freeBuildGift(player.mBuildCount), false);
     }
   }
   mCameraTargetMovePosition = mBuildScript->mBuildPosition;

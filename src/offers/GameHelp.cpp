@@ -102,6 +102,7 @@ bool GameHelp::showHelp(int32_t index) {
   if (mDialogAnimator) mDialogAnimator->setEnabled(false);
   self->setActive(false);
 
+  Log::write("GameHelp: lesson ", index, " opens");
   AudioSourceManager::getInstance()->playSound("ui_teacher");
   UpgradeMenu& upgradeMenu = *UpgradeMenu::getInstance();
   // As its own close button does it, so the upgrades bought in it are saved.
@@ -297,6 +298,10 @@ nlohmann::json GameHelp::dumpState() const {
     state["arrowPosition"] = {at.x, at.y, at.z};
   }
   state["shown"] = mSelf && mSelf->activeSelf();
+  if (const Animator* animator = mDialogAnimator.get())
+    state["dialogAnimation"] = {{"enabled", animator->enabled()},
+                                {"state", animator->currentStateName()},
+                                {"normalizedTime", animator->normalizedTime()}};
   // Where each copy lies and where the widget it stands for lies: opposite corners in canvas units.
   auto corners = [](const GameObject* node) {
     const auto* rect = node ? node->getComponent<RectTransform>() : nullptr;

@@ -1,9 +1,14 @@
 // The five lessons: what each copies, where its arrow points, and how its phases follow one another.
+#include "core/AudioSourceManager.h"
+#include "core/Formula.h"
+#include "core/Player.h"
 #include "core/Util.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "offers/AdjustManager.h"
 #include "offers/GameHelp.h"
+#include "offers/GiftMenu.h"
 #include "screens/BuildMenu.h"
 #include "screens/MainMenu.h"
 
@@ -11,10 +16,22 @@ namespace {
 constexpr const char* kQuickBuildItem = "Main/Bottom/BuildList/Item1";
 constexpr const char* kBuildMenuButton = "Main/Bottom/BuildMenu";
 constexpr const char* kBuildRow = "Build/Menu/Scroll View/Viewport/Content/Build2(Clone)";
+constexpr const char* kSpeedUpButton = "Main/Bottom/SpeedUp";
 // Lesson 2 orders the second building kind from the build menu.
 constexpr int32_t kLessonBuildId = 2;
 constexpr float kArrowAbove = 0.7f;
 constexpr float kDialogSpeed = 10.0f;
+// Lesson 3's dialog stands this far above its arrow, clear of the bottom bar.
+constexpr float kDialogAboveArrow = 3.0f;
+
+// Lesson 4 hands out the first drone gift, lesson 5 the free building's; both free, no video.
+void openFreeGift(int32_t lesson) {
+  const int32_t sites = Player::getInstance().mBuildCount;
+  if (lesson == 4)
+    GiftMenu::getInstance()->open("GiftDrone", Formula::droneGift(sites), true);
+  else
+    GiftMenu::getInstance()->open("FreeBuild", Formula::freeBuildGift(sites), true);
+}
 }  // namespace
 
 bool GameHelp::prepareLesson() {
@@ -31,9 +48,25 @@ bool GameHelp::prepareLesson() {
       if (button) placeArrowAt(*button, kArrowAbove);
       return button != nullptr;
     }
+    case 3: {
+      restartTexts({75, 76});
+      // The real button may not be on offer right now; the lesson's copy always is.
+      GameObject* button = copyButton("SpeedUp", kSpeedUpButton);
+      if (!button) return false;
+      button->setActive(true);
+      placeArrowAt(*button, kArrowAbove);
+      if (GameObject* dialog = mDialog.get())
+        dialog->setPosition({0.0f, mArrowPosition.y + kDialogAboveArrow, mArrowPosition.z});
+      return true;
+    }
+    case 4:
+    case 5:
+      // A gift and nothing to point at: the dialog alone, pressed to take it.
+      restartTexts({mType == 4 ? 77 : 78});
+      dropArrow();
+      return true;
     default:
-      // Lessons 3 to 5 hand out gift offers; they open once the offers are part of the game.
-      Log::write("GameHelp: lesson ", mType, " is not part of this game yet");
+      Log::warning("GameHelp: there is no lesson ", mType);
       return false;
   }
 }
@@ -57,6 +90,9 @@ void GameHelp::lessonFrameStep() {
       }
       break;
     }
+    case 3:
+      if (mStatus == 0 && mTextFinish) showTarget(1);
+      break;
     default:
       break;
   }
@@ -84,6 +120,14 @@ void GameHelp::onButtonStep() {
         showDialogButton(false);
         setCopyActive("Button", true);
         if (const GameObject* copy = copyNamed("Button")) placeArrowAt(*copy, 0.5f);
+      }
+      break;
+    case 4:
+    case 5:
+      if (mStatus == 0 && mTextFinish) {
+        mStatus = 1;
+        openFreeGift(mType);
+        close();
       }
       break;
     default:
@@ -128,6 +172,14 @@ void GameHelp::onCopyClick(const std::string& key) {
         menu.flushBuildBar(kLessonBuildId);
         close();
       }
+      break;
+    case 3:
+      if (mStatus != 1) return;
+      mStatus = 2;
+      AudioSourceManager::getInstance()->playSound("ui_button2");
+      AdjustManager::getInstance()->game_teacher_over();
+      GiftMenu::getInstance()->open("SpeedUp", 0.0, true);
+      close();
       break;
     default:
       break;
