@@ -17,7 +17,8 @@ using nlohmann::json;
 
 namespace {
 constexpr int64_t kClock = 1800000000;
-const std::vector<std::string> kArgs = {"--seed", "7", "--clock", std::to_string(kClock)};
+// A tenth of a second a frame: the same play in a third of the frames (ten sites are a long way).
+const std::vector<std::string> kArgs = {"--seed", "7", "--clock", std::to_string(kClock), "--dt", "0.1"};
 constexpr const char* kDialogButton = "Other/UIHelp/Button";
 constexpr const char* kGiftShow = "Other/UIGift(Clone)/Menu/Show";
 constexpr const char* kGiftClose = "Other/UIGift(Clone)/Menu/Close";
@@ -231,7 +232,7 @@ TEST_F(TutorialGiftLessonsTest, ANewPlayerIsLedThroughEveryLessonAndARestartShow
 
   // Played again from the same save: no lesson, whatever the player's progress asks for.
   LiveGame again(kArgs, data.path().string());
-  const json replayed = again.waitFor([](const json& d) { return !help(d)["mSelf"].is_null(); }, 40.0, 2.0);
+  const json replayed = again.waitFor([](const json& d) { return !help(d)["mSelf"].is_null(); }, 30.0, 2.0);
   EXPECT_TRUE(replayed.is_null()) << replayed.dump();
   EXPECT_EQ(again.quit(), 0) << again.tail();
   EXPECT_EQ(linesHolding(again.lines(), "ui_teacher"), 0u);
@@ -316,11 +317,12 @@ TEST_F(TutorialGiftLessonsTest, ALessonWaitsBehindTheOfflineDialogOrAGiftOfferAn
        [](const TestSupport::TempDir& data) {
          savePrefs(data, {{"PlayerUnlockBuildId", std::to_string(Config::getInstance().getBuildCount())}});
          const auto left = TestSupport::runGame("seconds 2\norder 1\norder 1\norder 1\nseconds 12\nkill\n",
-                                                {"--seed", "7", "--clock", std::to_string(kClock), "--tutorial", "off"},
+                                                {"--seed", "7", "--clock", std::to_string(kClock), "--dt", "0.1",
+                                                 "--tutorial", "off"},
                                                 data.path().string());
          ASSERT_NE(left.output.find("Save Game"), std::string::npos) << left.output;
        },
-       {"--seed", "7", "--clock", std::to_string(kClock + 86400)},
+       {"--seed", "7", "--clock", std::to_string(kClock + 86400), "--dt", "0.1"},
        [](const json& d) { return d["OfflineMenu"]["mOpen"].get<bool>(); },
        press("Other/UIOffline(Clone)/Menu/Close"), 1},
       // The free building finishes with lesson 4 still to do: lesson 4 opens, so lesson 5 cannot, and the
@@ -345,7 +347,7 @@ TEST_F(TutorialGiftLessonsTest, ALessonWaitsBehindTheOfflineDialogOrAGiftOfferAn
     EXPECT_EQ(help(state)["mSelf"], "UIHelp");
     EXPECT_FALSE(help(state)["shown"].get<bool>());
     game.send(c.answer);
-    state = game.waitFor([&](const json& d) { return lessonShown(d, lesson); }, 3.0, 1.0 / 30);
+    state = game.waitFor([&](const json& d) { return lessonShown(d, lesson); }, 3.0, 0.1);
     ASSERT_FALSE(state.is_null()) << game.tail();
     EXPECT_FALSE(c.dialogUp(state));
     const json& animation = help(state).at("dialogAnimation");
