@@ -124,7 +124,7 @@ void registerComponents() {
   ScriptDriver::instance().addCommand("order", orderCommand);
   ScriptDriver::instance().addCommand("ad", adCommand);
   ScriptDriver::instance().addCommand("drone", GiftDrone::tapCommand);
-  ScriptDriver::instance().addCommand("gift", GiftMenu::closeCommand);
+  ScriptDriver::instance().addCommand("gift", GiftMenu::scriptCommand);
 }
 
 bool loadMainScene() {

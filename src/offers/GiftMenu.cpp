@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Formula.h"
+#include "core/Player.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 
@@ -46,9 +48,24 @@ void GiftMenu::update() {
   dropClosedFront();
 }
 
-std::string GiftMenu::closeCommand(const std::vector<std::string>& args) {
-  if (args.size() != 1 || args[0] != "close") return "usage: gift close";
+std::string GiftMenu::scriptCommand(const std::vector<std::string>& args) {
+  constexpr const char* kUsage = "usage: gift close | gift open SpeedUp|GiftDrone|FreeBuild [free]";
   GiftMenu& gifts = *getInstance();
+  if (!args.empty() && args[0] == "open") {
+    const bool free = args.size() == 3 && args[2] == "free";
+    if (args.size() < 2 || args.size() > 3 || (args.size() == 3 && !free)) return kUsage;
+    const int32_t buildings = Player::getInstance().mBuildCount;
+    if (args[1] == "SpeedUp")
+      gifts.open(args[1], 0.0, free);
+    else if (args[1] == "GiftDrone")
+      gifts.open(args[1], Formula::droneGift(buildings), free);
+    else if (args[1] == "FreeBuild")
+      gifts.open(args[1], Formula::freeBuildGift(buildings), free);
+    else
+      return kUsage;
+    return {};
+  }
+  if (args.size() != 1 || args[0] != "close") return kUsage;
   if (!gifts.isOpen()) {
     Log::write("gift: no offer is up; nothing closed");
     return {};

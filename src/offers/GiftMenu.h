@@ -33,7 +33,8 @@ class GiftMenu : public ScreenControllerOf<GiftMenu> {
   double getGold(int32_t index) const;
   bool isFree(int32_t index) const;
   // Script command "gift close": the player answers the front offer with "Close", if one is up.
-  static std::string closeCommand(const std::vector<std::string>& args);
+  // "gift open SpeedUp|GiftDrone|FreeBuild [free]": an offer as the game opens it, with the game's gold.
+  static std::string scriptCommand(const std::vector<std::string>& args);
 
   nlohmann::json dumpState() const override;
 

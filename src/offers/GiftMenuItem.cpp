@@ -96,16 +96,24 @@ GiftMenuItem::GiftMenuItem(GameObject* transform, std::string type, double numbe
     setActive(menu, "Banner", false);
     setActive(menu, "Light", false);
   }
-  // A free offer plays no video: its button shows no video icon.
-  if (mIsFree) setActive(menu, "Show/Icon", false);
-  imageText(menu ? menu->find("Show") : nullptr);
-
+  GameObject* show = menu ? menu->find("Show") : nullptr;
   GameObject* closeButton = menu ? menu->find("Close") : nullptr;
+  if (mIsFree) {
+    // A free offer plays no video, and its button stands alone: no video icon, and it takes the place
+    // between its own and the "Close" button's.
+    setActive(menu, "Show/Icon", false);
+    RectTransform* showRect = show ? show->getComponent<RectTransform>() : nullptr;
+    const RectTransform* closeRect = closeButton ? closeButton->getComponent<RectTransform>() : nullptr;
+    if (showRect && closeRect)
+      showRect->setAnchoredPosition(
+          {showRect->anchoredPosition().x, (showRect->anchoredPosition().y + closeRect->anchoredPosition().y) / 2.0f});
+  }
+  imageText(show);
+
   setText(menu, "Close/Text", text(136));
   if (closeButton) closeButton->setActive(false);
   mClose = closeButton;
 
-  const GameObject* show = menu ? menu->find("Show") : nullptr;
   if (Button* button = show ? show->getComponent<Button>() : nullptr)
     button->addListener([this] { onPress("Show" + mType); });
   if (Button* button = closeButton ? closeButton->getComponent<Button>() : nullptr)

@@ -98,6 +98,42 @@ TEST_F(GiftOffersTest, TheDroneFliesOnUnseenWhileAnOfferIsUp) {
   EXPECT_TRUE(drone(run.dumps[2])["modelShown"].get<bool>());
 }
 
+TEST_F(GiftOffersTest, AFreeDroneOfferGrantsItsGoldWithoutAVideoAndCountsTowardTheDay) {
+  ASSERT_NO_FATAL_FAILURE(savePlayer(4));
+  const auto run = play(std::string("seconds 3\ngift open GiftDrone free\nseconds 3\ndump\n") + kShow +
+                        "frames 2\ndump\nseconds 2\ndump\n");
+  ASSERT_EQ(run.dumps.size(), 3u) << run.output;
+  const json& offered = run.dumps[0];
+  ASSERT_EQ(offers(offered).size(), 1u) << run.output;
+  EXPECT_TRUE(offers(offered)[0]["mIsFree"].get<bool>());
+  EXPECT_FALSE(offers(offered)[0]["closeShown"].get<bool>());
+  const double gift = offers(offered)[0]["mGold"].get<double>();
+  EXPECT_GT(gift, 0.0);
+  EXPECT_FALSE(offers(run.dumps[1]).empty() && offers(run.dumps[1])[0]["mOpen"].get<bool>());
+  const json& claimed = run.dumps[2];
+  EXPECT_TRUE(offers(claimed).empty());
+  EXPECT_NEAR(claimed["Player"]["mGold"].get<double>() - offered["Player"]["mGold"].get<double>(), gift, 1e-6 * gift + 1.0);
+  EXPECT_EQ(claimed["GiftDrone"]["GiftDroneCount"], 1);
+  EXPECT_EQ(countLines(run, "onRewarded type:GIFT_DRONE args:1 isInterstitial:False"), 1u);
+  for (const std::string& line : run.lines) EXPECT_EQ(line.find("VantorAdsDesktop: showing"), std::string::npos) << line;
+}
+
+TEST_F(GiftOffersTest, TurningDownTheFreeBuildingsOfferEndsTheBuildPauseAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(savePlayer(9, ", ('PlayerBuildQueue', '0')"));
+  const auto run = play(std::string("seconds 30\ndump\n") + kClose + "frames 3\ndump\nseconds 2\ndump\n");
+  ASSERT_EQ(run.dumps.size(), 3u) << run.output;
+  ASSERT_EQ(offers(run.dumps[0]).size(), 1u) << run.output;
+  EXPECT_EQ(offers(run.dumps[0])[0]["mType"], "FreeBuild");
+  EXPECT_FALSE(offers(run.dumps[0])[0]["mIsFree"].get<bool>());
+  EXPECT_TRUE(run.dumps[0]["Game"]["BUILD_PAUSE"].get<bool>());
+  // The chest is still leaving, yet the pause is over.
+  ASSERT_EQ(offers(run.dumps[1]).size(), 1u);
+  EXPECT_TRUE(offers(run.dumps[1])[0]["mWaitClose"].get<bool>());
+  EXPECT_FALSE(run.dumps[1]["Game"]["BUILD_PAUSE"].get<bool>());
+  EXPECT_TRUE(offers(run.dumps[2]).empty());
+  EXPECT_EQ(run.dumps[2]["Player"]["mBuildCount"], 10);
+}
+
 TEST_F(GiftOffersTest, ATapBesideTheDroneMissesIt) {
   ASSERT_NO_FATAL_FAILURE(savePlayer(6));
   const auto run = play("seconds 8\ndrone tap 0.9 0\nframes 1\ndump\n");
