@@ -74,8 +74,11 @@ TEST_F(GiftOffersTest, ATappedDroneOpensItsOfferAsItLeavesAndAWatchedGiftCountsT
 
 TEST_F(GiftOffersTest, AClosedDroneOfferCountsNothingAndTheDroneReturnsAfterItsInterval) {
   ASSERT_NO_FATAL_FAILURE(savePlayer(6));
+  // Most of the interval passes in frames of ten seconds (the first takes the drone to its corner).
+  std::string away;
+  for (int frame = 0; frame < 60; ++frame) away += "step 10\n";
   const auto run = play(std::string("seconds 8\ndrone tap\nseconds 3\n") + "seconds 2.5\n" + kClose +
-                        "frames 30\ndump\nseconds 590\ndump\nseconds 15\ndump\n");
+                        "frames 30\ndump\n" + away + "dump\nseconds 15\ndump\n");
   ASSERT_EQ(run.dumps.size(), 3u) << run.output;
   EXPECT_TRUE(offers(run.dumps[0]).empty()) << run.output;
   EXPECT_EQ(run.dumps[0]["GiftDrone"]["GiftDroneCount"], 0);
