@@ -8,7 +8,7 @@
 
 void UiDrawList::build(const std::vector<Canvas*>& canvases) {
   mVertices.clear();
-  mBatches.clear();
+  mElements.clear();
   for (const Canvas* canvas : canvases) {
     walkCanvas(*canvas, CanvasWalkMode::Drawing, [&](const GameObject& node, const CanvasNodeState& state) {
       if (state.alpha <= 0.0f) return;
@@ -32,13 +32,13 @@ void UiDrawList::build(const std::vector<Canvas*>& canvases) {
 
 void UiDrawList::append(const UiTexture& texture, const std::optional<UiRect>& clip, const UiQuads& quads,
                         const glm::mat4& toWorld) {
-  const bool sameClip = !mBatches.empty() && mBatches.back().clip.has_value() == clip.has_value() &&
-                        (!clip || (mBatches.back().clip->min == clip->min && mBatches.back().clip->size == clip->size));
-  if (mBatches.empty() || !(mBatches.back().texture == texture) || !sameClip)
-    mBatches.push_back({texture, clip, mVertices.size(), 0});
+  glm::vec2 low(1e30f), high(-1e30f);
+  const size_t first = mVertices.size();
   for (UiVertex vertex : quads) {
     vertex.position = glm::vec2(toWorld * glm::vec4(vertex.position, 0.0f, 1.0f));
+    low = glm::min(low, vertex.position);
+    high = glm::max(high, vertex.position);
     mVertices.push_back(vertex);
   }
-  mBatches.back().vertexCount += quads.size();
+  mElements.push_back({texture, clip, UiRect{low, high - low}, first, quads.size()});
 }

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/QuadIndices.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiBatchOrder.h"
 
 namespace {
 const char* kVertexBody = R"(
@@ -104,18 +106,14 @@ UiRenderer::UiRenderer() {
   attribute(4, 1, offsetof(UiVertex, outlineWidth));
   glBindVertexArray(0);
 
-  const std::uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &mWhite);
-  glBindTexture(GL_TEXTURE_2D, mWhite);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  mWhite.path = "(white)";
+  mWhite.width = mWhite.height = 4;
+  mWhite.pixels.assign(4 * 4 * 4, 255);
 }
 
 UiRenderer::~UiRenderer() {
   for (auto& [key, entry] : mSprites) glDeleteTextures(1, &entry.texture);
   for (auto& [key, entry] : mFonts) glDeleteTextures(1, &entry.texture);
-  if (mWhite) glDeleteTextures(1, &mWhite);
   if (mVertexBuffer) glDeleteBuffers(1, &mVertexBuffer);
   if (mIndexBuffer) glDeleteBuffers(1, &mIndexBuffer);
   if (mVertexArray) glDeleteVertexArrays(1, &mVertexArray);
@@ -126,34 +124,33 @@ void UiRenderer::abandon() {
   mFonts.clear();
   mTextShader.abandon();
   mSpriteShader.abandon();
-  mVertexArray = mVertexBuffer = mIndexBuffer = mWhite = 0;
-  mIndexQuads = 0;
+  mAtlas.abandon();
+  mVertexArray = mVertexBuffer = mIndexBuffer = 0;
+  mVertexCapacity = mIndexQuads = 0;
 }
 
-unsigned UiRenderer::textureFor(const UiTexture& texture) {
-  if (texture.font) {
-    FontTexture& entry = mFonts[texture.font];
-    const Font& font = *texture.font;
-    if (!entry.texture) {
-      glGenTextures(1, &entry.texture);
-      glBindTexture(GL_TEXTURE_2D, entry.texture);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      entry.revision = 0;
-    }
-    if (entry.revision != font.atlasRevision() && !font.atlas().empty()) {
-      glBindTexture(GL_TEXTURE_2D, entry.texture);
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasSize(), font.atlasSize(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                   font.atlas().data());
-      entry.revision = font.atlasRevision();
-    }
-    return entry.texture;
+unsigned UiRenderer::fontTexture(const Font& font) {
+  FontTexture& entry = mFonts[&font];
+  if (!entry.texture) {
+    glGenTextures(1, &entry.texture);
+    glBindTexture(GL_TEXTURE_2D, entry.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    entry.revision = 0;
   }
-  if (!texture.sprite || texture.sprite->pixels.empty()) return mWhite;
-  const Sprite& sprite = *texture.sprite;
+  if (entry.revision != font.atlasRevision() && !font.atlas().empty()) {
+    glBindTexture(GL_TEXTURE_2D, entry.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasSize(), font.atlasSize(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font.atlas().data());
+    entry.revision = font.atlasRevision();
+  }
+  return entry.texture;
+}
+
+unsigned UiRenderer::ownTexture(const Sprite& sprite) {
   SpriteTexture& entry = mSprites[&sprite];
   // A sprite freed and another decoded at the same address must not reuse the old picture.
   if (entry.texture && (entry.path != sprite.path || entry.width != sprite.width || entry.height != sprite.height)) {
@@ -175,9 +172,51 @@ void UiRenderer::ensureIndexCapacity(size_t quads) {
   mIndexQuads = capacity;
 }
 
+UiRenderer::Source UiRenderer::sourceFor(const UiTexture& texture) {
+  if (texture.font) return {fontTexture(*texture.font), {}, true};
+  const Sprite& sprite = texture.sprite && !texture.sprite->pixels.empty() ? *texture.sprite : mWhite;
+  if (const auto place = mAtlas.place(sprite)) return {place->texture, *place, false};
+  return {ownTexture(sprite), {}, false};
+}
+
 void UiRenderer::render(const UiDrawList& list, int width, int height) {
   mDrawCalls = 0;
   if (!ready() || list.vertices().empty() || width <= 0 || height <= 0) return;
+  // Each element's kind: what it is drawn with. Elements of one kind are drawn together where the
+  // drawing order allows it.
+  mKinds.clear();
+  mElementKinds.clear();
+  mElementBounds.clear();
+  mPlaces.clear();
+  for (const UiElement& element : list.elements()) {
+    const Source source = sourceFor(element.texture);
+    const Kind kind{source.texture, source.text, element.clip};
+    auto found = std::find(mKinds.begin(), mKinds.end(), kind);
+    if (found == mKinds.end()) found = mKinds.insert(mKinds.end(), kind);
+    mElementKinds.push_back(static_cast<int>(found - mKinds.begin()));
+    UiRect bounds = element.bounds;
+    if (element.clip) {
+      const glm::vec2 low = glm::max(bounds.min, element.clip->min), high = glm::min(bounds.max(), element.clip->max());
+      bounds = {low, glm::max(high - low, glm::vec2(0.0f))};
+    }
+    mElementBounds.push_back(bounds);
+    mPlaces.push_back(source.place);
+  }
+  // The vertices in drawing order, sprite coordinates moved into their atlas pages, and the runs of one kind.
+  mStaging.clear();
+  mRuns.clear();
+  for (const size_t index : UiBatchOrder::order(mElementKinds, mElementBounds)) {
+    const UiElement& element = list.elements()[index];
+    const int kind = mElementKinds[index];
+    if (mRuns.empty() || mRuns.back().kind != kind) mRuns.push_back({kind, mStaging.size() / 4, 0});
+    for (size_t v = element.firstVertex; v < element.firstVertex + element.vertexCount; ++v) {
+      UiVertex vertex = list.vertices()[v];
+      vertex.uv = mPlaces[index].map(vertex.uv);
+      mStaging.push_back(vertex);
+    }
+    mRuns.back().quads += element.vertexCount / 4;
+  }
+
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -193,28 +232,33 @@ void UiRenderer::render(const UiDrawList& list, int width, int height) {
   glActiveTexture(GL_TEXTURE0);
 
   glBindVertexArray(mVertexArray);
-  ensureIndexCapacity(list.vertices().size() / 4);
+  ensureIndexCapacity(mStaging.size() / 4);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
+  // One buffer for the life of the context, its storage grown only when a frame needs more.
   glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(UiVertex)),
-               list.vertices().data(), GL_STREAM_DRAW);
+  const size_t bytes = mStaging.size() * sizeof(UiVertex);
+  if (bytes > mVertexCapacity) {
+    mVertexCapacity = std::max<size_t>(bytes + bytes / 2, 64 * 1024);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mVertexCapacity), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), mStaging.data());
 
   const float pixelsPerUnit = static_cast<float>(height) / Canvas::kWorldHeight;
-  for (const UiBatch& batch : list.batches()) {
-    if (batch.clip) {
-      const glm::vec2 screenMin = (batch.clip->min + glm::vec2(halfWidth, halfHeight)) * pixelsPerUnit;
-      const glm::vec2 screenSize = batch.clip->size * pixelsPerUnit;
+  for (const Run& run : mRuns) {
+    const Kind& kind = mKinds[static_cast<size_t>(run.kind)];
+    if (kind.clip) {
+      const glm::vec2 screenMin = (kind.clip->min + glm::vec2(halfWidth, halfHeight)) * pixelsPerUnit;
+      const glm::vec2 screenSize = kind.clip->size * pixelsPerUnit;
       glEnable(GL_SCISSOR_TEST);
       glScissor(static_cast<GLint>(screenMin.x), static_cast<GLint>(screenMin.y),
                 static_cast<GLsizei>(screenSize.x + 0.5f), static_cast<GLsizei>(screenSize.y + 0.5f));
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    glBindTexture(GL_TEXTURE_2D, textureFor(batch.texture));
-    (batch.texture.font ? mTextShader : mSpriteShader).use();
-    const size_t firstQuad = batch.firstVertex / 4;
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.vertexCount / 4 * 6), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(firstQuad * 6 * sizeof(std::uint32_t)));
+    glBindTexture(GL_TEXTURE_2D, kind.texture);
+    (kind.text ? mTextShader : mSpriteShader).use();
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quads * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(run.firstQuad * 6 * sizeof(std::uint32_t)));
     ++mDrawCalls;
   }
   glDisable(GL_SCISSOR_TEST);
