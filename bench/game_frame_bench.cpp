@@ -98,7 +98,8 @@ std::vector<Phase> allPhases() {
       {"first-site", kNewPlayer, "seconds 3\norder 1\nseconds 4\n"},
       {"station-rising", kNewPlayer, "seconds 3\norder 1\nseconds 17\n"},
       {"build-menu", kNewPlayer, "seconds 3\npress Main/Bottom/BuildMenu\nseconds 1\n"},
-      {"late-game", lateGame(), "seconds 9\n"},
+      // The restart offers the queue's offline earnings first; Close takes them.
+      {"late-game", lateGame(), "seconds 4.5\npress Other/UIOffline(Clone)/Menu/Close\nseconds 5\n"},
   };
 }
 
