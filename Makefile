@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test deps release asan package soak fuzz fuzz-brief bench sim-bench
+.PHONY: play test deps release asan package soak fuzz fuzz-brief bench sim-bench contact-sheet
 deps:
 	@scripts/install-deps.sh
 
@@ -53,6 +53,11 @@ bench: release
 # SIM_BENCH_ARGS="--hours 2 --runs 3" for a shorter look; `taskset -c 0,1 make sim-bench` for the two-core figures.
 sim-bench: release
 	build/release/bench/sim_bench $(SIM_BENCH_ARGS)
+
+# Screenshots of the game in a real window from fixed-seed scripts, one labelled grid per window size:
+# build/contact-sheet/contact-sheet-540x960.png and -1080x1920.png (a few minutes; not part of `make test`).
+contact-sheet: release
+	/usr/bin/python3 tools/contact_sheet.py --game build/release/trackfall --out build/contact-sheet
 
 # The Debian package, built from the release build: build/release/trackfall_<version>_<arch>.deb.
 package: release

@@ -50,7 +50,7 @@ const std::vector<Flag>& flags() {
        [](Options& o, std::string_view v) { o.dataDir = v; return std::string(); }},
       {"--assets", "DIR", "the packaged assets (default: assets beside the executable)",
        [](Options& o, std::string_view v) { o.assetDir = v; return std::string(); }},
-      {"--dt", "SECONDS", "frame time of headless runs and captures (default 1/30)",
+      {"--dt", "SECONDS", "frame time of headless runs and captures (default 1/30); given, a window run keeps it too",
        [](Options& o, std::string_view v) {
          const std::string text(v);
          char* end = nullptr;
@@ -58,6 +58,7 @@ const std::vector<Flag>& flags() {
          if (text.empty() || end != text.c_str() + text.size() || !(seconds > 0.0 && seconds <= 1.0))
            return std::string("seconds above 0 and at most 1");
          o.frameSeconds = static_cast<float>(seconds);
+         o.fixedFrames = true;
          return std::string();
        }},
       {"--seed", "N", "seed of the random source (default: from the time)",
@@ -152,13 +153,14 @@ std::string optionsHelp() {
       "\nScript commands (one a line; \"#\" starts a comment; a bad line ends the run with exit code 2):\n"
       "  frames N                  let N frames pass (0 to " + std::to_string(kMostFrames) + ")\n"
       "  seconds S                 let S seconds of frame time pass\n"
+      "  until PATH VALUE S        wait until the dump's PATH (e.g. Build/mStatus) reads VALUE, at most S seconds\n"
       "  pointer down|up|move X Y  the pointer, in pixels from the bottom-left corner\n"
       "  press PATH                click the interface widget at PATH\n"
       "  order ID                  order a building, as a quick-build slot does\n"
       "  clock +S | -S | T         move the local clock by S seconds, or set it to T\n"
       "  dump                      print the game's state as one line \"dump {...}\"\n"
       "  view PATH                 print where the scene object PATH is on screen (windowed runs)\n"
-      "  screenshot FILE.png       save the frame as PNG (windowed runs)\n"
+      "  screenshot FILE.png       save the frame as PNG and go on (windowed runs)\n"
       "  bench LABEL N             time the next N frames, unpaced, against empty frames (--bench runs)\n"
       "  echo TEXT                 print TEXT\n"
       "  quit                      end the run (exit code 0)\n"

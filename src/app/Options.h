@@ -13,6 +13,7 @@ struct Options {
   std::string dataDir;      // empty: the user's data directory
   std::string assetDir;     // empty: "assets" beside the executable
   float frameSeconds = 1.0f / 30.0f;  // fixed frame time of headless runs
+  bool fixedFrames = false;           // --dt given: a window run keeps that frame time too
   std::optional<std::uint32_t> seed;
   std::optional<std::int64_t> clock;  // local clock start, seconds
   std::string script;       // file, or "-" for standard input

@@ -75,7 +75,7 @@ std::unique_ptr<Backend> makeBackend(const Options& options) {
   settings.width = options.width;
   settings.height = options.height;
   // A capture advances by the fixed frame time, so the same run gives the same picture.
-  if (!options.screenshot.empty()) settings.fixedFrameSeconds = options.frameSeconds;
+  if (!options.screenshot.empty() || options.fixedFrames) settings.fixedFrameSeconds = options.frameSeconds;
   // A benchmark: the game advances as at its pace, but no frame waits for the next.
   if (options.bench) {
     settings.fixedFrameSeconds = options.frameSeconds;
@@ -167,6 +167,7 @@ int main(int argc, char** argv) {
     if (scriptDone && !engine.backend().hasWindow()) break;
     if (options->maxFrames >= 0 && frames >= options->maxFrames) break;
   }
+  AppCommands::takePendingShots();
   AudioDevice::instance().close();
   PrefStore::instance().close();
   Log::closeFile();

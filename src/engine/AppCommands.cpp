@@ -1,10 +1,13 @@
 #include "engine/AppCommands.h"
 
 #include <iostream>
+#include <string>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
 #include "engine/HeadlessPlatform.h"
+#include "engine/Log.h"
 #include "engine/ScriptDriver.h"
 
 namespace {
@@ -35,11 +38,38 @@ std::string platform(const std::vector<std::string>& args) {
   std::cout << "platform " << list.dump() << std::endl;
   return {};
 }
+
+// Shots asked for in this frame, taken once its scene step has run.
+std::vector<std::string>& pendingShots() {
+  static std::vector<std::string> shots;
+  return shots;
+}
+}  // namespace
+
+void AppCommands::takePendingShots() {
+  for (const std::string& path : pendingShots()) {
+    if (Engine::instance().backend().saveScreenshot(path))
+      Log::write("screenshot ", path);
+    else
+      Log::warning("screenshot: not written (no window in this run, or the file cannot be written): ", path);
+  }
+  pendingShots().clear();
+}
+
+namespace {
+std::string screenshot(const std::vector<std::string>& args) {
+  if (args.size() != 1) return "usage: screenshot FILE.png";
+  pendingShots().push_back(args[0]);
+  return {};
+}
 }  // namespace
 
 namespace AppCommands {
 void install() {
   ScriptDriver::instance().addCommand("app", app);
   ScriptDriver::instance().addCommand("platform", platform);
+  ScriptDriver::instance().addCommand("screenshot", screenshot);
+  pendingShots().clear();
+  Engine::instance().addAfterSceneHook(AppCommands::takePendingShots);
 }
 }  // namespace AppCommands

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/Camera.h"
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/MeshRenderer.h"
@@ -50,12 +49,6 @@ void addCommand() {
       Log::write("view ", args[0], " ", static_cast<int>(rect->low.x), " ", static_cast<int>(rect->low.y), " ",
                  static_cast<int>(rect->high.x), " ", static_cast<int>(rect->high.y));
     }
-    return {};
-  });
-  ScriptDriver::instance().addCommand("screenshot", [](const std::vector<std::string>& args) -> std::string {
-    if (args.size() != 1) return "usage: screenshot FILE.png";
-    const bool saved = Engine::instance().backend().saveScreenshot(args[0]);
-    Log::write(saved ? "screenshot " : "screenshot: not written: ", args[0]);
     return {};
   });
 }

@@ -7,8 +7,8 @@ class GameObject;
 
 // Where an object's meshes show on screen, for scripted checks of a screenshot: the script command
 // "view PATH" prints "view PATH X0 Y0 X1 Y1" (pixels from the bottom-left, clipped to the screen) or
-// "view PATH none" when the object or its meshes are not in the main camera's view; "screenshot FILE.png"
-// saves the frame as it is drawn now.
+// "view PATH none" when the object or its meshes are not in the main camera's view. The shot to check
+// is the script's "screenshot FILE.png" (AppCommands).
 namespace ScreenProbe {
 struct Rect {
   glm::vec2 low, high;

@@ -48,6 +48,7 @@ void ScriptDriver::reset() {
   mBytesRead = 0;
   mWaitFrames = 0;
   mWaitUntil = -1.0;
+  mUntilPath.clear();
   mFinished = false;
   addBaseCommands();
 }
@@ -72,6 +73,20 @@ void ScriptDriver::addBaseCommands() {
     double seconds;
     if (args.size() != 1 || !parseNumber(args[0], seconds) || seconds < 0) return "usage: seconds S";
     mWaitUntil = Time::realtimeSinceStartup() + seconds;
+    return {};
+  });
+  addCommand("until", [this](const std::vector<std::string>& args) -> std::string {
+    double seconds;
+    if (args.size() != 3 || !parseNumber(args[2], seconds) || seconds < 0 || seconds > 86400 * 7)
+      return "usage: until PATH VALUE S (S in seconds, at most a week)";
+    try {
+      (void)nlohmann::json::json_pointer("/" + args[0]);
+    } catch (const nlohmann::json::exception&) {
+      return "until: bad PATH \"" + args[0] + "\" (names joined by /)";
+    }
+    mUntilPath = args[0];
+    mUntilValue = args[1];
+    mUntilDeadline = Time::realtimeSinceStartup() + seconds;
     return {};
   });
   addCommand("step", [this](const std::vector<std::string>& args) -> std::string {
@@ -155,8 +170,9 @@ void ScriptDriver::beforeFrame() {
     if (Time::realtimeSinceStartup() < mWaitUntil - 1e-9) return;
     mWaitUntil = -1.0;
   }
+  if (!mUntilPath.empty() && !untilDone()) return;
   std::string line;
-  while (mWaitFrames == 0 && mWaitUntil < 0.0 && !Engine::instance().quitRequested()) {
+  while (mWaitFrames == 0 && mWaitUntil < 0.0 && mUntilPath.empty() && !Engine::instance().quitRequested()) {
     bool ended = false;
     ++mLineNumber;
     std::string error = readLine(line, ended);
@@ -174,6 +190,26 @@ void ScriptDriver::beforeFrame() {
   }
   // The frame that ends the command's wait is one of the frames it asked for.
   if (mWaitFrames > 0) --mWaitFrames;
+}
+
+bool ScriptDriver::untilDone() {
+  const nlohmann::json state = Dump::collect();
+  std::string now = "none";
+  try {
+    const nlohmann::json::json_pointer pointer("/" + mUntilPath);
+    if (state.contains(pointer)) now = state[pointer].dump();
+  } catch (const nlohmann::json::exception&) {
+    // A name where the dump holds a list: nothing there.
+  }
+  if (now == mUntilValue) {
+    mUntilPath.clear();
+    return true;
+  }
+  if (Time::realtimeSinceStartup() < mUntilDeadline - 1e-9) return false;
+  Log::warning("script: line ", mLineNumber, ": until ", mUntilPath, " ", mUntilValue, ": still ", now,
+               " when its time ran out");
+  mUntilPath.clear();
+  return true;
 }
 
 std::string ScriptDriver::readLine(std::string& line, bool& ended) {

@@ -8,6 +8,8 @@
 
 // Drives the game from a text script, one command per line, read as the frames go by:
 //   frames N | seconds S          let frames pass (N at most kMostFrames)
+//   until PATH VALUE S            let frames pass until the state dump's PATH ("Build/mStatus") reads VALUE
+//                                 (its JSON text), at most S seconds; a timeout is logged and the script goes on
 //   step S                        one frame S seconds long; the next line runs after it
 //   pointer down|up|move X Y      primary pointer, pixels from the bottom-left corner
 //   clock +S | clock -S | clock T move or set the local clock (within LocalClock's range)
@@ -48,7 +50,13 @@ class ScriptDriver {
   std::unique_ptr<std::istream> mInput;
   int mLineNumber = 0;
   size_t mBytesRead = 0;
+  // Whether the `until` wait is over (its value read, or its time up).
+  bool untilDone();
+
   long long mWaitFrames = 0;
   double mWaitUntil = -1.0;
+  std::string mUntilPath;  // empty: no `until` wait
+  std::string mUntilValue;
+  double mUntilDeadline = 0.0;
   bool mFinished = false;
 };

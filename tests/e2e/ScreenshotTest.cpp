@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -168,6 +169,32 @@ TEST(ScreenshotTest, TheSameSeedAndClockGiveTheSamePicture) {
   EXPECT_EQ(first.balloon, again.balloon);
   EXPECT_TRUE(first.pixels == again.pixels) << "two runs with the same seed and clock drew different pictures";
   EXPECT_NE(first.balloon, later.balloon);
+}
+
+TEST(ScreenshotTest, AScriptTakesShotsAsItGoesTheSameAsACapture) {
+  TestSupport::TempDir dir;
+  const std::string early = dir.file("early.png"), late = dir.file("late.png"), capture = dir.file("capture.png");
+  const std::string args = "--dt 0.1 --seed 1 --clock 1800000000 --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight);
+  const std::string environment = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null";
+  const auto run = runWindowed(environment, "frames 5\nscreenshot " + early + "\nframes 20\nscreenshot " + late + "\nframes 1\nquit\n",
+                               args, dir);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  TestSupport::TempDir other;
+  // The second shot's line runs in the 26th frame, and a shot shows the frame its line runs in.
+  const auto single = runWindowed(environment, "frames 100\n", args + " --screenshot '" + capture + "' --after-frames 26", other);
+  EXPECT_EQ(single.exitCode, 0) << single.output;
+  const Image a(early), b(late), c(capture);
+  ASSERT_TRUE(a.loaded() && b.loaded() && c.loaded()) << run.output;
+  auto differing = [](const Image& one, const Image& two) {
+    int count = 0;
+    for (int y = 0; y < one.height(); ++y)
+      for (int x = 0; x < one.width(); ++x) count += std::memcmp(one.at(x, y), two.at(x, y), 3) != 0;
+    return static_cast<double>(count) / (one.width() * one.height());
+  };
+  // The balloon drifts a little differently once a frame has been drawn twice; a frame earlier or later
+  // moves the sea and the train too (about 13 % of the pixels).
+  EXPECT_LT(differing(b, c), 0.02) << "a script's shot and a capture of the same frame differ";
+  EXPECT_GT(differing(a, b), 0.5);
 }
 
 TEST(ScreenshotTest, WithoutADisplayTheGameSaysSoAndEnds) {

@@ -79,6 +79,40 @@ TEST_F(DriverTest, ScriptWaitsFramesAndStopsOnABadLine) {
   EXPECT_EQ(driver.execute("frames x"), "usage: frames N");
 }
 
+TEST_F(DriverTest, UntilWaitsForADumpValueOrItsTime) {
+  int counter = 0;
+  Dump::addSection("Test", [&] { return nlohmann::json{{"n", counter}, {"list", {1, 2}}}; });
+  std::vector<long long> marks;
+  ScriptDriver& driver = ScriptDriver::instance();
+  driver.addCommand("mark", [&](const std::vector<std::string>&) -> std::string {
+    marks.push_back(Time::frameCount());
+    return {};
+  });
+  Engine& engine = Engine::instance();
+  engine.addBeforeSceneHook([&] {
+    ++counter;  // the value the dump reads in this frame
+    ScriptDriver::instance().beforeFrame();
+  });
+  // Reached at the fifth frame; never reached, so 0.5 s of 1/30 s frames; a list read by name; then the end.
+  driver.setInput(std::make_unique<std::istringstream>(
+      "until Test/n 5 10\nmark\nuntil Test/n 0 0.5\nmark\nuntil Test/list/x 1 0\nmark\nuntil Test/n 1 1e9\n"));
+  testing::internal::CaptureStdout();
+  int frames = 0;
+  while (engine.step() && frames < 60) ++frames;
+  const std::string log = testing::internal::GetCapturedStdout();
+  Dump::clear();
+  ASSERT_EQ(marks.size(), 3u) << log;
+  EXPECT_EQ(marks[0], 5);
+  EXPECT_NEAR(static_cast<double>(marks[1] - marks[0]), 15.0, 1.0);
+  EXPECT_EQ(marks[2], marks[1] + 1);
+  EXPECT_NE(log.find("until Test/n 0: still "), std::string::npos) << log;
+  EXPECT_NE(log.find("until Test/list/x 1: still none"), std::string::npos) << log;
+  EXPECT_EQ(engine.exitCode(), 2);
+  EXPECT_NE(log.find("usage: until PATH VALUE S"), std::string::npos) << log;
+  EXPECT_NE(driver.execute("until Test/n~2 1 1").find("bad PATH"), std::string::npos);
+  EXPECT_EQ(driver.execute("until Test/n 1"), "usage: until PATH VALUE S (S in seconds, at most a week)");
+}
+
 TEST_F(DriverTest, DumpReplacesInvalidUtf8) {
   Dump::addSection("Texts", [] { return nlohmann::json{{"name", std::string("Gare \xC3(\xFF")}, {"ok", "caf\xC3\xA9"}}; });
   testing::internal::CaptureStdout();
