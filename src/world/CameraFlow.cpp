@@ -9,6 +9,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "world/WorldEvents.h"
@@ -30,6 +31,11 @@ void CameraFlow::configure(const nlohmann::json& settings) {
   mMaxLimitY = settings.value("mMaxLimitY", mMaxLimitY);
   mMinLimitY = settings.value("mMinLimitY", mMinLimitY);
   mSpeedY = settings.value("mSpeedY", mSpeedY);
+  mOrthographicScale = settings.value("mOrthographicScale", mOrthographicScale);
+  if (!(mOrthographicScale > 0.0f)) {
+    Log::warning("CameraFlow: mOrthographicScale must be above 0; 1 is used");
+    mOrthographicScale = 1.0f;
+  }
 }
 
 void CameraFlow::switchStatus() {
@@ -134,7 +140,8 @@ void CameraFlow::setCameraPosition(const glm::vec3& targetPosition) {
   const glm::quat rotation = quatFromEuler(glm::vec3(mEulerAnglesY, mEulerAnglesX, 0.0f));
   glm::vec3 position = targetPosition + rotation * glm::vec3(0.0f, 0.0f, -mDistance);
   if ((mStatus == 2 || mStatus == 4) && position.y < 0.5f) position.y = 0.5f;
-  if (Camera* camera = Camera::main(); camera && camera->orthographic) camera->orthographicSize = mDistance;
+  if (Camera* camera = Camera::main(); camera && camera->orthographic)
+    camera->orthographicSize = mDistance * mOrthographicScale;
   gameObject()->setRotation(rotation);
   gameObject()->setPosition(position);
 }

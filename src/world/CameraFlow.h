@@ -48,6 +48,9 @@ class CameraFlow : public ComponentOf<CameraFlow> {
   static inline int mStatus = kNoStatus;
   glm::vec3 mMousePosition{0.0f};
   static inline int mStationDistance = 0;
+  // World units of half the view's height per unit of distance, for an orthographic camera: the scene's
+  // choice of how much of the world each view's distance shows.
+  float mOrthographicScale = 1.0f;
 
  private:
   void drag();

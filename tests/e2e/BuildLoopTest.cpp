@@ -138,16 +138,16 @@ TEST_F(BuildLoopTest, TrainGrowsWhenANewKindIsOrdered) {
 }
 
 TEST_F(BuildLoopTest, TwoHundredSitesKeepTheWorldBoundedAndEveryTenthIsFree) {
-  // Half-second frames with a finger held on the world: a site takes about 15 s; the queue stays full. The
+  // Half-second frames with a finger held on the world: a site takes about 17 s; the queue stays full. The
   // player has switched sounds off: at this pace sound objects pile up faster than they are cleaned up.
   muteSounds();
   allNoticesSeen();
   const int sites = 200;
   // Each free building's gold offer is turned down, so the build pause it holds ends.
   const auto result = run("seconds 2\npointer down 270 300\n" + repeat("order 1\nseconds 6\n", 5) +
-                              repeat(repeat("order 1\nseconds 6\ngift close\n", 10) + "dump\n", 52) + "quit\n",
+                              repeat(repeat("order 1\nseconds 6\ngift close\n", 10) + "dump\n", 60) + "quit\n",
                           {"--dt", "0.5"});
-  ASSERT_EQ(result.dumps.size(), 52u);
+  ASSERT_EQ(result.dumps.size(), 60u);
   const json& last = result.dumps.back();
   ASSERT_GE(last["Player"]["mBuildCount"].get<int>(), sites);
   // Every site started as the 10th, 20th, ... is a free building.

@@ -3,6 +3,8 @@
 #include <ostream>
 
 #include "WorldFixtures.h"
+#include <nlohmann/json.hpp>
+
 #include "engine/Camera.h"
 #include "world/CameraFlow.h"
 
@@ -111,6 +113,21 @@ TEST_F(WorldCameraFlowTest, SwitchStatusCyclesOneToFiveAndIgnoresTheDefaultViews
     CameraFlow::switchStatus();
     EXPECT_EQ(CameraFlow::getStatus(), to) << from;
   }
+}
+
+TEST_F(WorldCameraFlowTest, AnOrthographicViewShowsItsDistanceTimesTheScenesScale) {
+  Camera* camera = flow->gameObject()->getComponent<Camera>();
+  camera->orthographic = true;
+  world.frames(3);
+  EXPECT_NEAR(camera->orthographicSize, 10.0f, 1e-4f);  // the default scale: the size is the distance
+  flow->configure(nlohmann::json{{"mOrthographicScale", 1.5}});
+  CameraFlow::setStatus(1);
+  world.frames(100, 0.1f);
+  EXPECT_NEAR(flow->mDistance, 7.0f, 1e-4f);
+  EXPECT_NEAR(camera->orthographicSize, 10.5f, 1e-4f);
+  flow->configure(nlohmann::json{{"mOrthographicScale", 0}});
+  world.frames(1);
+  EXPECT_NEAR(camera->orthographicSize, 7.0f, 1e-4f);
 }
 
 TEST_F(WorldCameraFlowTest, CameraStandsStillWhileLoading) {

@@ -5,6 +5,7 @@ with "Base" and "Track") and "Other" (trackside blocks). The line covers every c
 x = 0 .. WIDTH - 1 at z = 0, so consecutive sites join up and the footprint never skips a column.
 """
 from . import catalogue
+from . import forecourt
 from . import palette as P
 from . import track
 from .nodes import group
@@ -51,6 +52,7 @@ def build_site(kind, variant):
     maker, _, _ = KINDS[kind]
     rect = station_rect(kind, variant)
     station = maker(rect, variant)
+    forecourt.pave(station, kind, variant, rect)
     rails = [track.rail_cell(x) for x in range(WIDTH)]
     other = group("Other", children=[group("Tracks", children=rails),
                                      group("Other", children=trackside(kind, variant, rect))])
