@@ -17,6 +17,9 @@ constexpr float kSmallestCaster = 0.12f;  // bounding radius, world units
 // Round meshes whose bounding radius covers fewer pixels (or depth-map texels) than these are drawn
 // coarse, then tiny: the soft shading hides their facets, and the rasteriser pays for every triangle.
 constexpr float kFullDetailPixels = 64.0f, kCoarseDetailPixels = 16.0f;
+// Things up to this bounding radius are left out when the near plane cuts them; larger ones (the sea,
+// the earth under the ground) are clipped as they are.
+constexpr float kLargestSkippedCut = 3.0f;
 
 MeshDetail detailFor(MeshShape shape, float pixels, bool castersOnly) {
   if (shape != MeshShape::Sphere && shape != MeshShape::Cylinder && shape != MeshShape::Cone) return MeshDetail::Full;
@@ -47,7 +50,15 @@ bool inScene(const Component& component, const Scene& scene) {
 }
 }  // namespace
 
-void DrawList::gather(const Scene& scene, Font& font, bool overlay) {
+void DrawList::gather(const Scene& scene, Font& font, bool overlay, const glm::vec4& nearPlane) {
+  const glm::vec3 normal(nearPlane);
+  const bool clips = glm::dot(normal, normal) > 0.0f;
+  // The nearest signed distance of a box (the unit box placed by `model`) from the near plane.
+  auto nearest = [&](const glm::mat4& model) {
+    const float reach = 0.5f * (std::abs(glm::dot(normal, glm::vec3(model[0]))) + std::abs(glm::dot(normal, glm::vec3(model[1]))) +
+                                std::abs(glm::dot(normal, glm::vec3(model[2]))));
+    return glm::dot(normal, glm::vec3(model[3])) + nearPlane.w - reach;
+  };
   mMeshes.clear();
   mBillboards.clear();
   mText.clear();
@@ -71,14 +82,17 @@ void DrawList::gather(const Scene& scene, Font& font, bool overlay) {
     g.key = keyOf(renderer->shape(), material.kind(), transparent);
     // Small details (knobs, dots, hands) cast shadows no one could make out.
     g.casts = renderer->castShadows() && !transparent && g.radius >= kSmallestCaster;
+    if (clips) g.cut = glm::dot(normal, g.centre) + nearPlane.w < g.radius;
     if (renderer->shape() == MeshShape::Cube || renderer->shape() == MeshShape::Slab) {
       // Slabs are boxes too: the model takes their height, and one set of unit faces draws both.
       g.box = true;
       g.instance.model = glm::scale(g.instance.model, halfExtent * 2.0f);
       g.key = keyOf(MeshShape::Cube, material.kind(), transparent);
+      if (clips) g.cut = nearest(g.instance.model) < 0.0f;
       HiddenFaces::Box box;
       box.model = g.instance.model;
       box.opaque = !transparent;
+      box.cut = g.cut;
       mBoxes.push_back(box);
       mBoxOwners.push_back(mMeshes.size());
     }
@@ -141,6 +155,7 @@ void DrawList::batch(const Frustum& frustum, const Viewpoint& from, bool casters
   for (auto& slot : mSlots) slot.clear();
   for (const Gathered& g : mMeshes) {
     if (castersOnly && !g.casts) continue;
+    if (from.skipsCut && g.cut && g.radius <= kLargestSkippedCut) continue;
     if (!frustum.intersectsSphere(g.centre, g.radius)) continue;
     // Sorted by the far side: a sea under the world comes after the world. Looking along one direction,
     // the depth is along it, not the distance from the eye.

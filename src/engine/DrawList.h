@@ -52,14 +52,19 @@ struct Viewpoint {
   // Screen pixels (or depth-map texels) per world unit (for a point: at one unit from the eye), which
   // picks each round mesh's detail.
   float pixelsPerUnit = 0.0f;
+  // Leaves out the small meshes that the gathered near plane cuts: a thing is seen whole or not at all,
+  // never sliced open.
+  bool skipsCut = false;
 };
 
 // What one frame draws, read from the scene's enabled renderers, particle systems and text meshes.
 class DrawList {
  public:
   // Reads the scene (world matrices, materials, particles, text quads): the renderers and texts marked
-  // overlay when `overlay`, else the others and the particles.
-  void gather(const Scene& scene, Font& font, bool overlay = false);
+  // overlay when `overlay`, else the others and the particles. `nearPlane` (xyz a unit normal along the
+  // view, w the offset: points p with dot(xyz, p) + w < 0 are clipped) is the view camera's near plane: a
+  // mesh it cuts is marked, and a box it cuts hides nothing behind it. Zero: nothing is cut.
+  void gather(const Scene& scene, Font& font, bool overlay = false, const glm::vec4& nearPlane = glm::vec4(0.0f));
 
   // The gathered meshes whose bounds touch the frustum, batched: opaque batches first (instances near to
   // far from the eye), then the transparent ones (far to near). Casters only: opaque shadow casters.
@@ -85,6 +90,7 @@ class DrawList {
     int key;
     bool casts;
     bool box = false;
+    bool cut = false;          // the near plane passes through it, or it lies before that plane
     std::uint32_t hidden = 0;  // box faces another box covers
   };
   struct Drawn {

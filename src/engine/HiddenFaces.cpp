@@ -79,8 +79,7 @@ void Finder::compute(std::vector<Box>& boxes) {
     const glm::vec3 centre(box.model[3]);
     p.low = centre - half;
     p.high = centre + half;
-    p.cell = cellOf(centre);
-    if (box.opaque) mCells.emplace_back(cellKey(p.cell), static_cast<int>(i));
+    if (box.opaque && !box.cut) mCells.emplace_back(cellKey(cellOf(centre)), static_cast<int>(i));
   }
   std::sort(mCells.begin(), mCells.end());
   // Index the first entry of each cell's run.
@@ -103,9 +102,12 @@ void Finder::compute(std::vector<Box>& boxes) {
         const int axis = p.axisOf[objectAxis];
         const float side = objectSide * p.signOf[objectAxis];
         bool hidden = false;
-        // Covers sit in the box's own cell (overlapping) or the next cell outwards.
+        // Covers sit in the cell just inside the face (overlapping the box) or the next cell outwards.
+        glm::vec3 inside = (p.low + p.high) * 0.5f;
+        inside[axis] = (side > 0.0f ? p.high[axis] : p.low[axis]) - side * std::min(0.25f, (p.high[axis] - p.low[axis]) * 0.5f);
+        const glm::ivec3 faceCell = cellOf(inside);
         for (int step = 0; step <= 1 && !hidden; ++step) {
-          glm::ivec3 c = p.cell;
+          glm::ivec3 c = faceCell;
           c[axis] += step * static_cast<int>(side);
           const auto [first, last] = boxesIn(c);
           for (int at = first; at < last && !hidden; ++at) {

@@ -3,20 +3,24 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-// Box faces that can never be seen because another opaque box covers them: the sides between ground
+// Box faces that cannot be seen because another opaque box covers them: the sides between ground
 // cells, the tops under turf, the faces between stacked blocks. The software rasteriser pays for every
-// covered pixel it rejects, so hiding these faces saves most of the cost of a block world.
+// covered pixel it rejects, so hiding these faces saves most of the cost of a block world. A box the
+// camera's near plane cuts covers nothing: the view looks into it from the cut, and sees the faces
+// behind it (a low view along the ground sees the sides between ground cells).
 namespace HiddenFaces {
 struct Box {
   glm::mat4 model{1.0f};       // a unit box shape scaled and placed by this
   glm::vec3 halfExtent{0.5f};  // of the shape before the model matrix
   bool opaque = true;
+  bool cut = false;  // the camera's near plane cuts it (or it lies before that plane): it covers nothing
   // Out: bit i set hides the shape's face with object-space normal i: +x, -x, +y, -y, +z, -z.
   std::uint32_t hiddenMask = 0;
 };
 
 // Fills every box's hiddenMask. Only boxes whose axes stay axis-aligned in the world take part; a face
-// is hidden when one opaque box spans its plane and covers its whole rectangle. Keeps its working memory
+// is hidden when one opaque box that is not cut spans its plane and covers its whole rectangle. Covers are
+// looked for in the unit cells at the face, inside and outside, so a tall box finds the slab on its top. Keeps its working memory
 // from call to call, as it runs every frame.
 class Finder {
  public:
@@ -25,7 +29,6 @@ class Finder {
  private:
   struct Placed {
     glm::vec3 low, high;
-    glm::ivec3 cell;
     int axisOf[3];    // world axis carrying each object axis
     float signOf[3];  // +1 when the object axis points along the world axis
     bool aligned;

@@ -26,17 +26,30 @@ constexpr GLuint kInstanceFirstAttribute = 2;
 
 // The camera's projection for drawing: a perspective near plane of zero or less (which some scripts set)
 // is moved just in front of the eye, and nothing is drawn beyond the fog.
+// Where drawing starts along the view. An orthographic view is drawn from well behind the eye: a low view
+// would otherwise cut the ground off at the screen's lower edge, where the view's rays start below it.
+float drawingNear(const Camera& camera, bool reachBehind) {
+  if (camera.orthographic)
+    return reachBehind ? std::min(camera.nearClipPlane, -4.0f * camera.orthographicSize) : camera.nearClipPlane;
+  return std::max(camera.nearClipPlane, 0.05f);
+}
+
 glm::mat4 drawingProjection(const Camera& camera, float aspect, float farLimit, bool reachBehind) {
   const float far = std::min(camera.farClipPlane, farLimit);
+  const float near = drawingNear(camera, reachBehind);
   if (camera.orthographic) {
-    // Drawn from well behind the eye: a low view would otherwise cut the ground off at the screen's lower
-    // edge, where the view's rays start below it.
     const float halfHeight = camera.orthographicSize, halfWidth = halfHeight * aspect;
-    const float near = reachBehind ? std::min(camera.nearClipPlane, -4.0f * camera.orthographicSize) : camera.nearClipPlane;
     return glm::orthoLH_NO(-halfWidth, halfWidth, -halfHeight, halfHeight, near, std::max(far, near + 1.0f));
   }
-  const float near = std::max(camera.nearClipPlane, 0.05f);
   return glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, near, std::max(far, near + 1.0f));
+}
+
+// The plane where the first camera's drawing starts, as DrawList::gather takes it.
+glm::vec4 nearPlaneOf(const std::vector<const Camera*>& cameras) {
+  if (cameras.empty()) return glm::vec4(0.0f);
+  const GameObject* eye = cameras.front()->gameObject();
+  const glm::vec3 forward = eye->forward();
+  return glm::vec4(forward, -(glm::dot(forward, eye->position()) + drawingNear(*cameras.front(), true)));
 }
 
 glm::mat4 viewOf(const Camera& camera) {
@@ -220,8 +233,8 @@ void Renderer::abandon() {
 
 void Renderer::renderScene(const Scene& scene, int width, int height) {
   mStats = Stats{};
-  mDrawList.gather(scene, worldTextFont());
   const std::vector<const Camera*> cameras = camerasOf(scene);
+  mDrawList.gather(scene, worldTextFont(), false, nearPlaneOf(cameras));
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   if (cameras.empty()) {
@@ -247,7 +260,8 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
   const float pixelsPerUnit = static_cast<float>(height) * 0.5f /
                               (camera.orthographic ? std::max(camera.orthographicSize, 1e-3f)
                                                    : std::tan(glm::radians(camera.fieldOfView) * 0.5f));
-  mDrawList.batch(Frustum(viewProj), Viewpoint{eye, -forward, camera.orthographic, pixelsPerUnit}, false,
+  // What the first camera's near plane cuts was marked when the scene was gathered.
+  mDrawList.batch(Frustum(viewProj), Viewpoint{eye, -forward, camera.orthographic, pixelsPerUnit, clearColor}, false,
                   mViewBatches);
   glm::mat4 lightViewProj(1.0f);
   mShadowsOn = false;

@@ -29,8 +29,9 @@ class RenderBatchTest : public ::testing::Test {
     renderer->material().setColor(color);
     return object;
   }
-  std::vector<MeshBatch> batches(bool castersOnly = false, const Viewpoint& from = Viewpoint{}) {
-    mList.gather(mScene, mFont);
+  std::vector<MeshBatch> batches(bool castersOnly = false, const Viewpoint& from = Viewpoint{},
+                                 const glm::vec4& nearPlane = glm::vec4(0.0f)) {
+    mList.gather(mScene, mFont, false, nearPlane);
     std::vector<MeshBatch> out;
     mList.batch(Frustum(lookAlongZ()), from, castersOnly, out);
     return out;
@@ -57,6 +58,32 @@ class RenderBatchTest : public ::testing::Test {
   Font mFont;  // no glyphs: text is not part of these cases
   DrawList mList;
 };
+
+TEST_F(RenderBatchTest, WhatTheNearPlaneCutsIsLeftOutAndUncoversWhatIsBehindIt) {
+  // A row of ground blocks along the view (+z) and one large plane; the near plane lies at z = 10.4.
+  for (int z = 10; z <= 12; ++z) add("Cube", MaterialKind::Default, {0, 0, static_cast<float>(z)});
+  add("Plane", MaterialKind::Water, {0, -1, 11})->setLocalScale({40, 1, 40});
+  const glm::vec4 nearPlane(0, 0, 1, -10.4f);
+  const Viewpoint view{{0, 0, 0}, {0, 0, -1}, true, 50.0f, true};
+  std::vector<glm::vec3> faces;  // centres of the drawn box faces
+  size_t planes = 0;
+  for (const MeshBatch& b : batches(false, view, nearPlane)) {
+    if (b.shape == MeshShape::Plane) planes += b.instances.size();
+    for (const MeshInstance& i : b.instances)
+      if (b.boxFaces) faces.push_back(glm::vec3(i.model[3]) + glm::vec3(0, 0, i.emission.w == 5 ? -0.5f : 0.5f));
+  }
+  // The cut block is gone whole; the next one's face towards the viewer shows; the plane is too large to skip.
+  ASSERT_EQ(faces.size(), 1u);
+  EXPECT_EQ(faces[0], glm::vec3(0, 0, 10.5f));
+  EXPECT_EQ(planes, 1u);
+  // Without a near plane the first block's face is the one drawn, and it hides the one behind it.
+  faces.clear();
+  for (const MeshBatch& b : batches(false, view))
+    for (const MeshInstance& i : b.instances)
+      if (b.boxFaces) faces.push_back(glm::vec3(i.model[3]) + glm::vec3(0, 0, i.emission.w == 5 ? -0.5f : 0.5f));
+  ASSERT_EQ(faces.size(), 1u);
+  EXPECT_EQ(faces[0], glm::vec3(0, 0, 9.5f));
+}
 
 TEST_F(RenderBatchTest, BlocksOfTwoMaterialsMakeTwoBatches) {
   for (int i = 0; i < 30; ++i) {

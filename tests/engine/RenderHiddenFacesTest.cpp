@@ -21,6 +21,11 @@ Box box(glm::vec3 centre, glm::vec3 scale = glm::vec3(1.0f), bool opaque = true,
   return b;
 }
 
+Box cut(Box b) {
+  b.cut = true;
+  return b;
+}
+
 Box slab(glm::vec3 centre, glm::vec3 scale) {
   Box b = box(centre, scale);
   b.halfExtent = {0.5f, 0.125f, 0.5f};
@@ -60,7 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"turned a quarter, still aligned", {box({0, 0, 0}, {1, 1, 1}, true, 90.0f), box({1, 0, 0})}, {kPosZ, kNegX}},
         Case{"turned at an angle takes no part", {box({0, 0, 0}, {1, 1, 1}, true, 30.0f), box({1, 0, 0})}, {0, 0}},
         Case{"two in one place: the first stays whole", {box({0, 0, 0}), box({0, 0, 0})},
-             {0, kPosX | kNegX | kPosY | kNegY | kPosZ | kNegZ}}),
+             {0, kPosX | kNegX | kPosY | kNegY | kPosZ | kNegZ}},
+        // The near plane cuts the first cell of a row of ground seen along it: the next cell's face shows.
+        Case{"a cut box covers nothing", {cut(box({0, 0, 0})), box({1, 0, 0}), box({2, 0, 0})}, {kPosX, kPosX, kNegX}},
+        // Earth columns five deep with turf on top, side by side: the turf hides the column's top.
+        Case{"turf over a deep column",
+             {box({0, -2, 0}, {1, 5, 1}), slab({0, 0.44f, 0}, {1.0f, 0.52f, 1.0f}), box({1, -2, 0}, {1, 5, 1})},
+             {kPosY | kPosX, 0, kNegX}}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& ch : name)

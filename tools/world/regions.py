@@ -11,12 +11,13 @@ from . import catalogue
 from . import nature
 from . import palette as P
 from . import track
-from .nodes import group, node, part, renderer
+from .nodes import group, node, part
 
 WIDTH = 24                 # columns of every site region: x = 0 .. WIDTH - 1
 CORE_Z = (-4, 10)          # rows that are always terrain (sites stay inside them)
 FRONT_LOW_Z = -2           # rows at and in front of this keep only low obstacles (camera side)
 BACK_Z = 9                 # rows from here on are woodland
+EARTH_DEPTH = 5            # ground columns reach from their top at 0.5 down to -4.5
 
 MEADOW = dict(grass=(P.GRASS, P.GRASS_ALT), leaves=[P.LEAF, P.LEAF_DARK], snow=False)
 HIGHLAND = dict(grass=(P.HIGHLAND_GRASS, P.HIGHLAND_GRASS_ALT), leaves=P.AUTUMN, snow=True)
@@ -105,10 +106,14 @@ def _add_chasm(rng, cells, x0):
 
 
 def _ground_block(x, z, theme, sand):
+    """A column of earth whose top is the cell's surface: deep enough that a view from the rails' height
+    (the low side view) sees earth below the horizon, not the sky under a floating slab."""
+    body = (0, 0.5 - EARTH_DEPTH / 2, 0), (1, EARTH_DEPTH, 1)
     if sand:
-        return part("Sand", "Cube", P.SAND, (x, 0, z), tag="BuildStone")
+        return node("Sand", (x, 0, z), tag="BuildStone", children=[part("Body", "Cube", P.SAND, *body)])
     grass = theme["grass"][(x + z) % 2]
-    return node("Grass", (x, 0, z), tag="BuildStone", components=[renderer("Cube", P.DIRT)], children=[
+    return node("Grass", (x, 0, z), tag="BuildStone", children=[
+        part("Dirt", "Cube", P.DIRT, *body),
         part("Turf", "Slab", grass, (0, 0.44, 0), (1.004, 0.52, 1.004))])
 
 
