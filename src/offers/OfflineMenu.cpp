@@ -15,6 +15,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 constexpr const char* kTemplate = "UIOffline";
@@ -75,6 +76,29 @@ void OfflineMenu::bindCountingResources(GameObject* menu, const Resources& resou
   }
 }
 
+void OfflineMenu::centreAmounts(GameObject* menu) {
+  const auto rectOf = [menu](const char* path) -> RectTransform* {
+    const GameObject* node = menu->find(path);
+    return node ? node->getComponent<RectTransform>() : nullptr;
+  };
+  const RectTransform* column = rectOf("Plain");
+  const RectTransform* rows = rectOf("Resources");
+  if (!column || !rows) return;
+  // Heights below the menu's top edge: the column hangs from its top, the rows' group likewise.
+  float lowest = 0.0f;
+  for (const auto& layout : menu->find("Resources")->children()) {
+    if (!layout->activeSelf()) continue;
+    for (const auto& slot : layout->children())
+      if (const RectTransform* rect = slot->getComponent<RectTransform>())
+        lowest = std::min(lowest, rect->anchoredPosition().y - rect->sizeDelta().y / 2.0f);
+  }
+  const float contentBottom = rows->anchoredPosition().y + lowest;
+  const float columnBottom = column->anchoredPosition().y - column->sizeDelta().y;
+  const float shift = std::max(0.0f, (contentBottom - columnBottom) / 2.0f);
+  for (const char* path : {"Gold", "Resources", "GoldShow", "ResourcesShow"})
+    if (RectTransform* rect = rectOf(path)) rect->setAnchoredPosition(rect->anchoredPosition() - glm::vec2(0.0f, shift));
+}
+
 void OfflineMenu::open(double offlineIncome, const Resources& offlineResources) {
   GameObject* canvas = mCanvas.get();
   Template prototype = ResourcesTools::getPrefab(kTemplate);
@@ -101,6 +125,7 @@ void OfflineMenu::open(double offlineIncome, const Resources& offlineResources) 
 
   fillPlainResources(menu, offlineResources);
   bindCountingResources(menu, offlineResources);
+  centreAmounts(menu);
 
   mShowNumber = 3.0 * offlineIncome;
   map.bind("GoldShowText", menu, "GoldShow/Text", className());

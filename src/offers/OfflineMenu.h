@@ -36,6 +36,8 @@ class OfflineMenu : public ScreenControllerOf<OfflineMenu> {
   GameObject* chooseLayout(GameObject* group, size_t kinds) const;
   void fillPlainResources(GameObject* menu, const Resources& resources);
   void bindCountingResources(GameObject* menu, const Resources& resources);
+  // The columns are tall enough for every kind; fewer kinds move their amounts down to the columns' middle.
+  static void centreAmounts(GameObject* menu);
   void showCount();
   void forgetDialog();
 
