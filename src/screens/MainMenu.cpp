@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "offers/GameHelp.h"
+#include "screens/ChangeText.h"
 #include "screens/ScreenTable.h"
 
 namespace {
@@ -44,11 +45,9 @@ std::string oneDecimal(double value) {
   return text;
 }
 
-// Now and after the upgrade: the value alone when nothing changes, else the increase in colour.
-std::string increment(const std::string& now, double increase, const std::string& shownIncrease) {
-  if (increase == 0.0) return now;
-  return now + " + <color=#FFABABFF>" + shownIncrease + "</color>";
-}
+constexpr const char* kChangeColour = "#FFABABFF";
+
+std::string wholeNumber(double value) { return std::to_string(static_cast<long long>(value)); }
 
 }  // namespace
 
@@ -318,16 +317,14 @@ void MainMenu::setQuickUpgrade(int32_t buildId) {
   map.setText("UpgradeLevel", language.getText(115) + " " + std::to_string(level));
   map.setSprite("UpgradeIcon", ResourcesTools::getBuildIconSprite(buildId, player.getBuildGrade(buildId)));
   map.setSprite("UpgradeResourcesIcon", ResourcesTools::getResourcesIconSprite(now.producesResourcesId));
-  const int32_t unitsMore = after.producesResourcesQuantity - now.producesResourcesQuantity;
-  map.setText("UpgradeResourcesText", increment(formatAmount(now.producesResourcesQuantity), unitsMore,
-                                                formatAmount(unitsMore)));
-  const double goldNow = Formula::buildProducesGold(buildId, level, player.mBuildCount);
-  const double goldMore = Formula::buildProducesGold(buildId, next, player.mBuildCount) - goldNow;
-  map.setText("UpgradeGoldText", increment(formatAmount(goldNow), goldMore, formatAmount(goldMore)));
-  const int32_t speedNow = Formula::buildSpeed(level);
-  const int32_t speedMore = Formula::buildSpeed(next) - speedNow;
-  map.setText("UpgradeSpeedText",
-              increment(std::to_string(speedNow), speedMore, std::to_string(speedMore)) + " BLOCKS/S");
+  map.setText("UpgradeResourcesText", changeText(now.producesResourcesQuantity, after.producesResourcesQuantity,
+                                                formatAmount, kChangeColour));
+  map.setText("UpgradeGoldText", changeText(Formula::buildProducesGold(buildId, level, player.mBuildCount),
+                                           Formula::buildProducesGold(buildId, next, player.mBuildCount),
+                                           formatAmount, kChangeColour));
+  map.setText("UpgradeSpeedText", changeText(Formula::buildSpeed(level), Formula::buildSpeed(next), wholeNumber,
+                                            kChangeColour) +
+                                      " BLOCKS/S");
   map.setText("UpgradeButtonText", language.getText(evolve ? 118 : 117));
 
   const double price = evolve ? now.price * 5.0 : now.price;

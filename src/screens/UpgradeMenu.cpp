@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Formula.h"
+#include "screens/ChangeText.h"
 #include "core/GameFlags.h"
 #include "core/Language.h"
 #include "core/Player.h"
@@ -19,7 +20,7 @@
 
 namespace {
 constexpr const char* kContentPath = "Scroll View/Viewport/Content";
-constexpr const char* kIncreaseOpen = " + <color=#FF00FFFF>";
+constexpr const char* kChangeColour = "#FF00FFFF";
 constexpr const char* kColourClose = "</color>";
 
 struct PageWidget {
@@ -68,11 +69,8 @@ const char* const kRequirementWidgets[] = {"RequiresResourcesFree",     "Require
 std::string keyOf(const std::string& name, int32_t buildId) { return name + std::to_string(buildId); }
 std::string amountText(double amount) { return Util::formatNumber(amount, GameFlags::HASHTAG); }
 
-// Now and after the upgrade: the value alone when nothing changes, else the increase in colour.
-std::string increment(double now, double next) {
-  if (next == now) return amountText(now);
-  return amountText(now) + kIncreaseOpen + amountText(next - now) + kColourClose;
-}
+std::string wholeNumber(double value) { return std::to_string(static_cast<long long>(value)); }
+std::string increment(double now, double next) { return changeText(now, next, amountText, kChangeColour); }
 }  // namespace
 
 void UpgradeMenu::setTransform(GameObject* transform) {
@@ -237,13 +235,9 @@ void UpgradeMenu::setProduces(const Config::BuildLevelData& current, const Confi
 void UpgradeMenu::setSpeed(int32_t level, int32_t next) {
   const WidgetMap& widgets = mTransformDictionary;
   widgets.setText("SpeedTitle", Language::getInstance().getText(121));
-  const int32_t now = Formula::buildSpeed(level);
-  const int32_t after = Formula::buildSpeed(next);
-  if (now == after)
-    widgets.setText("SpeedText", std::to_string(now) + " BLOCKS/S");
-  else
-    widgets.setText("SpeedText", std::to_string(now) + kIncreaseOpen + std::to_string(after - now) + kColourClose +
-                                     " BLOCKS/S");
+  widgets.setText("SpeedText", changeText(Formula::buildSpeed(level), Formula::buildSpeed(next), wholeNumber,
+                                         kChangeColour) +
+                                  " BLOCKS/S");
 }
 
 void UpgradeMenu::setIncome(int32_t buildId, int32_t level, int32_t next) {

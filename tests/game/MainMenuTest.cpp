@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "core/AudioSourceManager.h"
 #include "core/Config.h"
+#include "core/Formula.h"
 #include "core/Game.h"
 #include "core/Language.h"
 #include "core/Player.h"
@@ -259,6 +260,18 @@ TEST_F(MainMenuTest, QuickUpgradeButtonFollowsTheGold) {
   menu().flushUpgrade();
   click("UpgradeButton");
   EXPECT_EQ(clicks, (std::vector<Click>{{"Main", "UpgradeButton", id}}));
+}
+
+// The shown build speed falls within each ten levels; the panel says so with a minus, not "+ -3".
+TEST_F(MainMenuTest, QuickUpgradeSpeedShowsAFallAsAFall) {
+  const int32_t id = player().quickUpgradeBuildId();
+  const int32_t level = player().getBuildLevel(id);
+  const int32_t now = Formula::buildSpeed(level);
+  const int32_t next = Formula::buildSpeed(level + 1);
+  ASSERT_LT(next, now) << "the packaged data should make the speed fall from level " << level;
+  menu().flushUpgrade();
+  EXPECT_EQ(text("UpgradeSpeedText"),
+            std::to_string(now) + " - <color=#FFABABFF>" + std::to_string(now - next) + "</color> BLOCKS/S");
 }
 }  // namespace
 

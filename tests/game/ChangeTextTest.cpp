@@ -1,0 +1,21 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "screens/ChangeText.h"
+
+namespace {
+std::string whole(double value) { return std::to_string(static_cast<long long>(value)); }
+
+TEST(ChangeTextTest, ShowsTheChangeWithItsOwnSign) {
+  struct Case {
+    double now, next;
+    const char* shown;
+  };
+  const Case cases[] = {{97, 97, "97"},
+                        {168, 185, "168 + <color=#FFABABFF>17</color>"},
+                        {97, 94, "97 - <color=#FFABABFF>3</color>"},
+                        {0, 5, "0 + <color=#FFABABFF>5</color>"}};
+  for (const auto& c : cases) EXPECT_EQ(changeText(c.now, c.next, whole, "#FFABABFF"), c.shown) << c.now << " " << c.next;
+}
+}  // namespace
