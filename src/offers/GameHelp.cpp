@@ -62,6 +62,7 @@ bool GameHelp::showHelp(int32_t index) {
     return false;
   }
   GameObject* self = layer->scene()->instantiate(*prototype, layer);
+  self->setName("UIHelp(Clone)");
   mSelf = self;
   mTransformDictionary.reset(self);
   mDialog = mTransformDictionary.bind("HelpDialog", self, "HelpDialog", className());

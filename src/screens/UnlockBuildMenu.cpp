@@ -41,6 +41,7 @@ void UnlockBuildMenu::create(const Notice& notice) {
     return;
   }
   GameObject* self = canvas->scene()->instantiate(*prototype, canvas);
+  self->setName("UIUnlockBuild(Clone)");
   self->setPosition(canvas->position());
   mTransformDictionary.bindNode("Self", self);
   const WidgetMap& widgets = mTransformDictionary;

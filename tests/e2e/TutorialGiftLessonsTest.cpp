@@ -19,7 +19,7 @@ namespace {
 constexpr int64_t kClock = 1800000000;
 // A tenth of a second a frame: the same play in a third of the frames (ten sites are a long way).
 const std::vector<std::string> kArgs = {"--seed", "7", "--clock", std::to_string(kClock), "--dt", "0.1"};
-constexpr const char* kDialogButton = "Other/UIHelp/Button";
+constexpr const char* kDialogButton = "Other/UIHelp(Clone)/Button";
 constexpr const char* kGiftShow = "Other/UIGift(Clone)/Menu/Show";
 constexpr const char* kGiftClose = "Other/UIGift(Clone)/Menu/Close";
 
@@ -27,7 +27,7 @@ std::string press(const std::string& path) { return "press " + path + "\nframes 
 
 const json& help(const json& dump) { return dump.at("GameHelp"); }
 bool lessonShown(const json& dump, int lesson) {
-  return help(dump)["mType"] == lesson && help(dump)["mSelf"] == "UIHelp" && help(dump)["shown"].get<bool>();
+  return help(dump)["mType"] == lesson && help(dump)["mSelf"] == "UIHelp(Clone)" && help(dump)["shown"].get<bool>();
 }
 // The dialog button is up (its "Next" hint shows with it).
 bool dialogButtonShown(const json& dump) { return help(dump).at("Next").at("active").get<bool>(); }
@@ -167,7 +167,7 @@ TEST_F(TutorialGiftLessonsTest, ANewPlayerIsLedThroughEveryLessonAndARestartShow
       if (open == 3 && speedUpLesson.is_null()) speedUpLesson = state;
       if (const char* target = targetOf(state)) {
         expectCopyAndArrowOn(state, target);
-        game.send(press(std::string("Other/UIHelp/Other/") + target));
+        game.send(press(std::string("Other/UIHelp(Clone)/Other/") + target));
       } else if (dialogButtonShown(state)) {
         game.send(press(kDialogButton));
       } else {
@@ -344,7 +344,7 @@ TEST_F(TutorialGiftLessonsTest, ALessonWaitsBehindTheOfflineDialogOrAGiftOfferAn
     game.send("seconds 3\n");
     state = game.dump();
     ASSERT_TRUE(c.dialogUp(state));
-    EXPECT_EQ(help(state)["mSelf"], "UIHelp");
+    EXPECT_EQ(help(state)["mSelf"], "UIHelp(Clone)");
     EXPECT_FALSE(help(state)["shown"].get<bool>());
     game.send(c.answer);
     state = game.waitFor([&](const json& d) { return lessonShown(d, lesson); }, 3.0, 0.1);

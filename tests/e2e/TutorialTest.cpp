@@ -9,8 +9,8 @@ namespace {
 const std::vector<std::string> kArgs = {"--seed", "7", "--clock", "1800000000"};
 // Loading (one second) and the main screen's intro have run; the first lesson is up.
 const char* kIntroDone = "frames 60\n";
-const char* kDialogButton = "Other/UIHelp/Button";
-const char* kQuickBuildCopy = "Other/UIHelp/Other/Item1";
+const char* kDialogButton = "Other/UIHelp(Clone)/Button";
+const char* kQuickBuildCopy = "Other/UIHelp(Clone)/Other/Item1";
 
 std::string press(const std::string& path, int frames = 3) {
   return "press " + path + "\nframes " + std::to_string(frames) + "\n";
@@ -46,7 +46,7 @@ TEST(TutorialTest, LessonOneTypesItsTextsAndTheDialogButtonShowsThemWholeThenMov
   ASSERT_EQ(run.dumps.size(), 3u);
   const auto& typing = help(run.dumps[0]);
   EXPECT_EQ(typing["mType"], 1);
-  EXPECT_EQ(typing["mSelf"], "UIHelp");
+  EXPECT_EQ(typing["mSelf"], "UIHelp(Clone)");
   EXPECT_TRUE(typing["shown"].get<bool>());
   const std::string first = typing["mTextList"][0];
   const std::string partial = shownText(run.dumps[0]);
@@ -105,8 +105,8 @@ TEST(TutorialTest, LessonOnePassesThreeQuickBuildsOnceEachAndIsNotShownAgain) {
 
 TEST(TutorialTest, LessonTwoFollowsTheUnlockNoticeAndOrdersTheSecondKindFromTheBuildMenu) {
   TestSupport::TempDir data;
-  const std::string buildMenuCopy = "Other/UIHelp/Other/BuildMenu";
-  const std::string buildCopy = "Other/UIHelp/Other/Button";
+  const std::string buildMenuCopy = "Other/UIHelp(Clone)/Other/BuildMenu";
+  const std::string buildCopy = "Other/UIHelp(Clone)/Other/Button";
   std::string script = std::string(kIntroDone) + readTexts(5) + press(kQuickBuildCopy) + readTexts(2) +
                        press(kQuickBuildCopy) + press(kQuickBuildCopy) + press(kDialogButton) + press(kDialogButton);
   // The first site finishes and its resource unlocks the second kind; a tap closes the notice.
@@ -120,7 +120,7 @@ TEST(TutorialTest, LessonTwoFollowsTheUnlockNoticeAndOrdersTheSecondKindFromTheB
   EXPECT_TRUE(run.dumps[0]["UnlockBuildMenu"]["mOpen"].get<bool>());
   EXPECT_TRUE(help(run.dumps[0])["mSelf"].is_null());
   EXPECT_EQ(help(run.dumps[1])["mType"], 2);
-  EXPECT_EQ(help(run.dumps[1])["mSelf"], "UIHelp");
+  EXPECT_EQ(help(run.dumps[1])["mSelf"], "UIHelp(Clone)");
   EXPECT_EQ(help(run.dumps[2])["mStatus"], 2);
   EXPECT_TRUE(run.dumps[2]["BuildMenu"]["Self"]["active"].get<bool>());
   expectCopyOverOriginal(run.dumps[2], "Button");
@@ -149,7 +149,7 @@ TEST(TutorialTest, ALessonClosesTheBuildOrUpgradeMenuThatIsOpen) {
     ASSERT_EQ(run.dumps.size(), 2u);
     EXPECT_TRUE(run.dumps[0].at(c.section).at("Self").at("active").get<bool>()) << c.section;
     EXPECT_TRUE(help(run.dumps[0])["mSelf"].is_null());
-    EXPECT_EQ(help(run.dumps[1])["mSelf"], "UIHelp") << c.section;
+    EXPECT_EQ(help(run.dumps[1])["mSelf"], "UIHelp(Clone)") << c.section;
     EXPECT_FALSE(run.dumps[1].at(c.section).at("Self").at("active").get<bool>()) << c.section;
     if (c.closeLine) {
       EXPECT_EQ(countLines(run, c.closeLine), 1u) << c.section;
