@@ -95,9 +95,11 @@ void UIDrone::moveOutScreen() {
 
 void UIDrone::tapTest() {
   if (Game::isOpenMenu() || !Input::getMouseButtonDown(0) || Util::isPointerOverWidget()) return;
-  const glm::vec2 tap = screenToDrone(Input::mousePosition());
-  const glm::vec3 at = position();
-  if (std::max(std::abs(tap.x - at.x), std::abs(tap.y - at.y)) < kHitDistance) moveOutScreen();
+  if (isHit(screenToDrone(Input::mousePosition()), position())) moveOutScreen();
+}
+
+bool UIDrone::isHit(const glm::vec2& tap, const glm::vec3& drone) {
+  return std::max(std::abs(tap.x - drone.x), std::abs(tap.y - drone.y)) < kHitDistance;
 }
 
 void UIDrone::moveTowards(const glm::vec3& target) {

@@ -32,6 +32,8 @@ class UIDrone : public ComponentOf<UIDrone> {
   glm::vec2 screenToDrone(const glm::vec2& pointer) const;
   glm::vec2 droneToScreen(const glm::vec2& position) const;
   int32_t status() const { return mStatus; }
+  // A tap at `tap` (drone units) hits the drone at `drone` when it lies within kHitDistance on both axes.
+  static bool isHit(const glm::vec2& tap, const glm::vec3& drone);
   nlohmann::json dumpState() const;
 
  private:

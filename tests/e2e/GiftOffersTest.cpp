@@ -89,13 +89,15 @@ TEST_F(GiftOffersTest, AClosedDroneOfferCountsNothingAndTheDroneReturnsAfterItsI
 
 TEST_F(GiftOffersTest, TheDroneFliesOnUnseenWhileAnOfferIsUp) {
   ASSERT_NO_FATAL_FAILURE(savePlayer(6));
-  const auto run = play(std::string("seconds 8\ndump\npress Main/Bottom/SpeedUp\nframes 4\ndump\nseconds 2.5\n") + kClose +
-                        "frames 30\ndump\n");
+  // A tap on it while the offer is up does nothing.
+  const auto run = play(std::string("seconds 8\ndump\npress Main/Bottom/SpeedUp\nframes 4\ndrone tap\nframes 2\ndump\n") +
+                        "seconds 2.5\n" + kClose + "frames 30\ndump\n");
   ASSERT_EQ(run.dumps.size(), 3u) << run.output;
   EXPECT_TRUE(drone(run.dumps[0])["modelShown"].get<bool>());
   ASSERT_EQ(offers(run.dumps[1]).size(), 1u) << run.output;
   EXPECT_TRUE(drone(run.dumps[1])["active"].get<bool>());
   EXPECT_FALSE(drone(run.dumps[1])["modelShown"].get<bool>());
+  EXPECT_EQ(drone(run.dumps[1])["mStatus"], 1);
   EXPECT_NE(drone(run.dumps[1])["position"], drone(run.dumps[2])["position"]);
   EXPECT_TRUE(offers(run.dumps[2]).empty());
   EXPECT_TRUE(drone(run.dumps[2])["modelShown"].get<bool>());
@@ -137,11 +139,17 @@ TEST_F(GiftOffersTest, TurningDownTheFreeBuildingsOfferEndsTheBuildPauseAtOnce) 
   EXPECT_EQ(run.dumps[2]["Player"]["mBuildCount"], 10);
 }
 
-TEST_F(GiftOffersTest, ATapBesideTheDroneMissesIt) {
+TEST_F(GiftOffersTest, ATapHitsTheDroneNearItsCentreAndMissesBesideIt) {
   ASSERT_NO_FATAL_FAILURE(savePlayer(6));
-  const auto run = play("seconds 8\ndrone tap 0.9 0\nframes 1\ndump\n");
-  ASSERT_EQ(run.dumps.size(), 1u) << run.output;
-  EXPECT_EQ(drone(run.dumps[0])["mStatus"], 1);
+  struct Case {
+    const char* offset;  // drone units from its centre; the drone moves a little before the tap is seen
+    int status;          // 2: hit, it leaves; 1: missed, it hovers on
+  };
+  for (const Case& c : {Case{"0.6 0.6", 2}, Case{"-0.6 -0.6", 2}, Case{"0.9 0", 1}, Case{"0 0.9", 1}}) {
+    const auto run = play(std::string("seconds 8\ndrone tap ") + c.offset + "\nframes 2\ndump\n");
+    ASSERT_EQ(run.dumps.size(), 1u) << run.output;
+    EXPECT_EQ(drone(run.dumps[0])["mStatus"], c.status) << c.offset;
+  }
 }
 
 TEST_F(GiftOffersTest, TheDayLimitHoldsBackTheNextDroneAndSpeedUpUntilANewDayAtTheNextStart) {
