@@ -5,15 +5,17 @@
 
 class GameObject;
 
-// Where an object's meshes show on screen, for scripted checks of a screenshot: the script command
+// Where an object shows on screen, for scripted checks of a screenshot: the script command
 // "view PATH" prints "view PATH X0 Y0 X1 Y1" (pixels from the bottom-left, clipped to the screen) or
-// "view PATH none" when the object or its meshes are not in the main camera's view. The shot to check
-// is the script's "screenshot FILE.png" (AppCommands).
+// "view PATH none" when the object, its meshes and 3D texts are not in the main camera's view; for an
+// interface widget it prints its rectangle. The shot to check is the script's "screenshot FILE.png"
+// (AppCommands).
 namespace ScreenProbe {
 struct Rect {
   glm::vec2 low, high;
 };
-// The screen rectangle of every active renderer at or under `object`, clipped to the screen.
+// The screen rectangle of every active renderer and 3D text at or under `object` (of a widget: its own
+// rectangle), clipped to the screen.
 std::optional<Rect> screenRect(const GameObject& object);
 void addCommand();
 }  // namespace ScreenProbe
