@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -124,5 +125,35 @@ TEST(PlayScreenshotTest, TheStandingTrainIsNeverUnderThePanels) {
   }
   EXPECT_EQ(panels.size(), std::size(kPanels));
   EXPECT_GE(standing, 3) << run.output;
+}
+
+// The low side view (camera mode 4, three presses of the camera button during a site): the eye stands
+// at track height, so the sky shows above the horizon, but the ground is drawn below it. The orthographic
+// view's sky is one colour (its clear colour); no more than a third of the screen may show it.
+TEST(PlayScreenshotTest, TheLowViewShowsGroundBelowTheHorizon) {
+  constexpr int kWidth = 540, kHeight = 960;
+  TestSupport::TempDir dir;
+  std::string script = std::string(kStart) + "seconds 2\n";
+  for (int i = 0; i < 3; ++i) script += "press Main/Bottom/Camera\nframes 2\n";
+  script += "seconds 8\nscreenshot " + dir.file("low.png") + "\ndump\n";
+  const auto run = play(script, kWidth, kHeight, dir);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_FALSE(run.dumps.empty()) << run.output;
+  ASSERT_EQ(run.dumps.back().at("CameraFlow").at("mStatus"), 4) << run.dumps.back().at("CameraFlow");
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* pixels = stbi_load(dir.file("low.png").c_str(), &w, &h, &channels, 3);
+  ASSERT_NE(pixels, nullptr);
+  // The sky's colour: the commonest light blue.
+  std::map<int, int> blues;
+  for (int i = 0; i < w * h; ++i) {
+    const stbi_uc* p = &pixels[static_cast<size_t>(i) * 3];
+    if (p[2] > 200 && p[1] > 150 && p[2] > p[0] + 30) ++blues[p[0] << 16 | p[1] << 8 | p[2]];
+  }
+  int sky = 0;
+  for (const auto& [colour, count] : blues) sky = std::max(sky, count);
+  stbi_image_free(pixels);
+  const double share = static_cast<double>(sky) / (static_cast<double>(w) * h);
+  std::printf("sky in the low view: %.1f %% of the screen\n", share * 100.0);
+  EXPECT_LE(share, 0.35);
 }
 }  // namespace

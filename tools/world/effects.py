@@ -58,12 +58,12 @@ def gold_up():
 
 
 def gold_text():
-    # Sized to stay readable (14 px or more at 540 x 960) from the work view's distance.
-    text = {"type": "TextMesh", "text": "0", "characterSize": 0.5, "color": [1.0, 0.88, 0.25, 1.0],
+    # Sized to stay readable (14 px or more at 540 x 960) from the work view's distance and scale.
+    text = {"type": "TextMesh", "text": "0", "characterSize": 0.85, "color": [1.0, 0.88, 0.25, 1.0],
             "anchor": "MiddleCenter"}
     return node("GoldText", components=[{"type": "BlockGoldTextScript"}], children=[
-        coin("Icon", 0.6, 0.08, (-0.6, 0, 0)),
-        node("Text", (0.55, 0, 0), components=[text])])
+        coin("Icon", 0.95, 0.1, (-0.95, 0, 0)),
+        node("Text", (0.9, 0, 0), components=[text])])
 
 
 def over_interface(tree):
