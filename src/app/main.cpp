@@ -22,6 +22,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
+#include "engine/Shader.h"
 #include "engine/ScriptDriver.h"
 #include "engine/SdlBackend.h"
 #include "engine/Time.h"
@@ -121,6 +122,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   Screen::setSize(options->width, options->height);
+  // Linked shader programs are kept beside the save: the second start draws its first frame sooner.
+  ProgramCache::setDirectory(dataDir + "/programs");
 
   Engine& engine = Engine::instance();
   auto backend = makeBackend(*options);

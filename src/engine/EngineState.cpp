@@ -9,6 +9,7 @@
 #include "engine/PrefStore.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
+#include "engine/Shader.h"
 #include "engine/ScriptDriver.h"
 #include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
@@ -36,5 +37,6 @@ void reset() {
   prefs.deleteAll();
   Dump::clear();
   Font::retryMissing();
+  ProgramCache::setDirectory({});
 }
 }  // namespace EngineState
