@@ -172,8 +172,9 @@ double baselineMilliseconds() {
   return medianOf(ms);
 }
 
+// Arguments: the view, and whether edges are smoothed (its cost is the difference between the two).
 void BM_HeaviestWorldFrame(benchmark::State& state) {
-  window();
+  window().renderer().setEdgeSmoothing(state.range(1) != 0);
   const double baseline = baselineMilliseconds();
   Scene& scene = Engine::instance().scene();
   Scene::setCurrent(&scene);
@@ -197,12 +198,18 @@ void BM_HeaviestWorldFrame(benchmark::State& state) {
   state.counters["instances"] = stats.instances;
   state.counters["shadow_casters"] = stats.shadowCasters;
   state.counters["shadow_map"] = stats.shadowMapSize;
+  state.counters["world_px"] = stats.worldWidth * stats.worldHeight;
+  state.counters["samples"] = stats.samples;
   state.counters["objects"] = static_cast<double>(scene.liveObjectCount());
   state.counters["baseline_ms"] = baseline;
   state.counters["ratio"] = median / baseline;
   scene.clear();
 }
-BENCHMARK(BM_HeaviestWorldFrame)->ArgName("view")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_HeaviestWorldFrame)
+    ->ArgNames({"view", "smooth"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(120);
 }  // namespace
 
 int main(int argc, char** argv) {

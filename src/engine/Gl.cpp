@@ -1,5 +1,8 @@
 #include "engine/Gl.h"
 
+#include <cstring>
+#include <initializer_list>
+
 namespace {
 bool gEsContext = true;
 }
@@ -11,5 +14,13 @@ const char* shaderHeader() {
   return gEsContext ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                       "precision highp sampler2D;\nprecision highp sampler2DShadow;\n"
                     : "#version 330 core\n";
+}
+
+bool isSoftwareRasteriser() {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!renderer) return false;
+  for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
+    if (std::strstr(renderer, name)) return true;
+  return false;
 }
 }  // namespace Gl

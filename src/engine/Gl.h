@@ -8,4 +8,6 @@ void setEsContext(bool es);
 bool isEsContext();
 // "#version 300 es" with precisions, or "#version 330 core".
 const char* shaderHeader();
+// The current context draws on the CPU (Mesa's llvmpipe or softpipe, SwiftShader): every pixel costs.
+bool isSoftwareRasteriser();
 }  // namespace Gl

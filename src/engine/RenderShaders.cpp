@@ -19,6 +19,13 @@
   "  return c + vec3(1.0, 0.95, 0.8) * (s16 * s16 * s16 * 0.35 + s4 * s2 * 0.06);\n"          \
   "}\n"
 
+// Open water takes no sun shadows: the sea is the largest surface in view, and a depth lookup on each of its
+// pixels costs the software rasteriser more than the few shadows that fall on it show.
+#define TRACKFALL_SHADOWED \
+  "#ifndef KIND_WATER\n"   \
+  "#define SHADOWED\n"     \
+  "#endif\n"
+
 // A box face is flat and small: its lighting (worked out per corner) is taken as the same all over it.
 #define TRACKFALL_FACE_FLAT \
   "#ifdef BOX_FACES\n"      \
@@ -28,7 +35,7 @@
   "#endif\n"
 
 namespace RenderShaders {
-const char* const kMeshVertex = TRACKFALL_ATMOSPHERE TRACKFALL_FACE_FLAT R"(
+const char* const kMeshVertex = TRACKFALL_ATMOSPHERE TRACKFALL_FACE_FLAT TRACKFALL_SHADOWED R"(
 layout(location = 0) in vec3 aPosition;  // box faces: in the world already
 layout(location = 1) in vec3 aNormal;
 #ifdef BOX_FACES
@@ -54,7 +61,9 @@ uniform float uTime;
 // varying and every instruction on every pixel, least for the flat ones.
 FACE_FLAT out vec4 vLit;     // base colour under ambient light plus the emission; alpha
 FACE_FLAT out vec3 vSunlit;  // what the sun adds where it is not blocked
+#ifdef SHADOWED
 out vec3 vShadow;            // position in the sun's depth map
+#endif
 #ifdef BOX_FACES
 out vec2 vAcross;       // position across the face from its centre, in world units
 flat out vec2 vHalfSize;  // of the face
@@ -94,8 +103,10 @@ void main() {
   vec3 toPoint = world.xyz - uCameraPos;
   vec3 ray = viewRay(toPoint);
   vec4 fog = vec4(skyColor(ray), smoothstep(uFog.x, uFog.y, length(toPoint)));
+#ifdef SHADOWED
   // Pushed off the surface along its normal, so a face does not shadow itself.
   vShadow = (uLightViewProj * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz * 0.5 + 0.5;
+#endif
   // Fog is linear in the colour, so it is mixed in here: every colour the pixel blends turns towards the
   // fog's, and what the sun adds fades with it.
   float clear = 1.0 - fog.a;
@@ -131,13 +142,15 @@ void main() {
 }
 )";
 
-const char* const kMeshFragment = TRACKFALL_FACE_FLAT R"(
+const char* const kMeshFragment = TRACKFALL_FACE_FLAT TRACKFALL_SHADOWED R"(
 uniform vec3 uSunColor;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowOn;
 FACE_FLAT in vec4 vLit;
 FACE_FLAT in vec3 vSunlit;
+#ifdef SHADOWED
 in vec3 vShadow;
+#endif
 #ifdef BOX_FACES
 in vec2 vAcross;
 flat in vec2 vHalfSize;
@@ -165,10 +178,14 @@ float glint(float x) {
 
 // One bilinear compare: a soft edge a texel wide.
 float sunVisibility() {
+#ifdef SHADOWED
   vec3 p = vShadow;
   // Outside the map (and beyond its far side) nothing is known to block the sun.
   bool outside = any(notEqual(p, clamp(p, vec3(0.0), vec3(1.0, 1.0, 0.9999))));
   return uShadowOn < 0.5 || outside ? 1.0 : texture(uShadowMap, p);
+#else
+  return 1.0;
+#endif
 }
 
 void main() {
@@ -331,5 +348,23 @@ void main() {
   float alpha = max(fill * vColor.a, outline * vColor.a);
   fragColor = vec4(color * alpha, alpha);
 }
+)";
+
+const char* const kPresentVertex = R"(
+out vec2 vUv;
+void main() {
+  // A strip of two triangles exactly covering the window: the rasteriser copies such rectangles fastest.
+  vec2 corner = vec2(gl_VertexID == 1 || gl_VertexID == 3 ? 1.0 : -1.0, gl_VertexID >= 2 ? 1.0 : -1.0);
+  vUv = corner * 0.5 + 0.5;
+  gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+// The world image over the window, bilinear where it is scaled up.
+const char* const kPresentFragment = R"(
+uniform sampler2D uWorld;
+in vec2 vUv;
+out vec4 fragColor;
+void main() { fragColor = texture(uWorld, vUv); }
 )";
 }  // namespace RenderShaders

@@ -12,4 +12,7 @@ extern const char* const kBillboardVertex;
 extern const char* const kBillboardFragment;
 extern const char* const kTextVertex;
 extern const char* const kTextFragment;
+// The world image laid over the window (WorldTarget).
+extern const char* const kPresentVertex;
+extern const char* const kPresentFragment;
 }  // namespace RenderShaders

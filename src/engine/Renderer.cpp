@@ -88,6 +88,11 @@ Font& worldTextFont() { return Font::get(Font::Style::Bold); }
 
 Renderer* Renderer::active() { return gActive; }
 
+float Renderer::worldScaleFor(int width) {
+  if (width <= 720) return 1.0f;
+  return std::max(0.5f, 540.0f / static_cast<float>(width));
+}
+
 Renderer::MeshBuffers Renderer::uploadMesh(const MeshData& data) {
   MeshBuffers mesh;
   mesh.indexCount = static_cast<int>(data.indices.size());
@@ -137,6 +142,12 @@ Renderer::Renderer() {
     Log::write("Renderer: shaders did not build; the world is not drawn");
     return;
   }
+  GLint samples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &samples);
+  mMostSamples = samples >= 4 ? 4 : 0;
+  // A GPU smooths edges with four samples a pixel at little cost; a software rasteriser pays for every
+  // sample, for the multisampled image and for laying it over the window (measured: render_bench).
+  mSmoothEdges = !Gl::isSoftwareRasteriser();
   glGenBuffers(1, &mInstanceBuffer);
   for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Coarse, MeshDetail::Tiny})
     for (int i = 0; i < kMeshShapeCount; ++i)
@@ -229,19 +240,34 @@ void Renderer::abandon() {
   for (Shader* shader : {&mShadowShader, &mShadowFaceShader, &mSkyShader, &mBillboardShader, &mTextShader})
     shader->abandon();
   mShadowMap.abandon();
+  mDrawnShadowKey.clear();
+  mTarget.abandon();
 }
 
 void Renderer::renderScene(const Scene& scene, int width, int height) {
   mStats = Stats{};
   const std::vector<const Camera*> cameras = camerasOf(scene);
   mDrawList.gather(scene, worldTextFont(), false, nearPlaneOf(cameras));
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width, height);
+  const float scale = mWorldScale > 0.0f ? mWorldScale : worldScaleFor(width);
+  const int samples = mSmoothEdges ? mMostSamples : 0;
+  // Every pixel and no samples: drawn straight into the window, with nothing to lay over it afterwards.
+  const bool offscreen = (scale < 1.0f || samples > 1) && mTarget.begin(width, height, scale, samples);
+  if (!offscreen) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  const glm::ivec2 size = offscreen ? mTarget.size() : glm::ivec2(width, height);
+  mDrawFramebuffer = offscreen ? mTarget.framebuffer() : 0;
+  mStats.worldWidth = size.x;
+  mStats.worldHeight = size.y;
+  glViewport(0, 0, size.x, size.y);
   if (cameras.empty()) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (size_t i = 0; i < cameras.size(); ++i) renderCamera(*cameras[i], width, height, i == 0);
+  for (size_t i = 0; i < cameras.size(); ++i) renderCamera(*cameras[i], size.x, size.y, i == 0);
+  if (offscreen) {
+    mTarget.present(width, height);
+    mStats.samples = mTarget.samples();
+    ++mStats.drawCalls;
+  }
   glBindVertexArray(0);
   glUseProgram(0);
   glDisable(GL_DEPTH_TEST);
@@ -293,7 +319,20 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
   upload(mInstanceBuffer, mInstanceCapacity, mStaging.data(), mStaging.size() * sizeof(MeshInstance));
   uploadFaces();
 
+  // The depth map is drawn again only when it would come out different: the same sun's view of the same
+  // casters (most frames while nothing moves) leaves last frame's map as it is.
   if (mShadowsOn) {
+    shadowKey(lightViewProj, mShadowKey);
+    if (mShadowKey == mDrawnShadowKey) {
+      mStats.shadowMapSize = mShadowMap.resolution();
+      mStats.shadowReused = true;
+      mShadowsDrawn = false;
+    } else {
+      mDrawnShadowKey.swap(mShadowKey);
+      mShadowsDrawn = true;
+    }
+  }
+  if (mShadowsOn && mShadowsDrawn) {
     for (Shader* shader : {&mShadowShader, &mShadowFaceShader}) {
       shader->use();
       setMat4(*shader, "uLightViewProj", lightViewProj);
@@ -316,7 +355,7 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
       mStats.shadowCasters += static_cast<int>(batch.instances.size());
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, mDrawFramebuffer);
     mStats.shadowMapSize = mShadowMap.resolution();
   }
 
@@ -415,6 +454,23 @@ void Renderer::renderOverlay(const Scene& scene, int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
   glUseProgram(0);
+}
+
+void Renderer::shadowKey(const glm::mat4& lightViewProj, std::vector<std::uint8_t>& key) const {
+  key.clear();
+  const auto append = [&key](const void* data, size_t bytes) {
+    const auto* from = static_cast<const std::uint8_t*>(data);
+    key.insert(key.end(), from, from + bytes);
+  };
+  append(glm::value_ptr(lightViewProj), sizeof(glm::mat4));
+  const int resolution = mShadowMap.resolution();
+  append(&resolution, sizeof(resolution));
+  for (const MeshBatch& batch : mShadowBatches) {
+    const int shape[4] = {static_cast<int>(batch.shape), static_cast<int>(batch.detail), batch.boxFaces ? 1 : 0,
+                          static_cast<int>(batch.instances.size())};
+    append(shape, sizeof(shape));
+    append(batch.instances.data(), batch.instances.size() * sizeof(MeshInstance));
+  }
 }
 
 void Renderer::stageInstances(const std::vector<MeshBatch>& batches, std::vector<size_t>& firsts) {

@@ -10,6 +10,7 @@
 #include "engine/Shader.h"
 #include "engine/ShadowMap.h"
 #include "engine/WorldLighting.h"
+#include "engine/WorldTarget.h"
 
 class Camera;
 class Scene;
@@ -28,8 +29,11 @@ class Renderer {
     int instances = 0;  // mesh instances drawn (shadow pass not counted)
     int shadowCasters = 0;
     int shadowMapSize = 0;  // texels a side of the sun's depth map, 0 without shadows
+    bool shadowReused = false;  // the map was last frame's: the sun saw nothing new
     int billboards = 0;
     int glyphs = 0;
+    int worldWidth = 0, worldHeight = 0;  // pixels the world was drawn at
+    int samples = 0;                      // per pixel of the world image; 0 when not multisampled
   };
 
   Renderer();
@@ -50,6 +54,15 @@ class Renderer {
   // the window over whatever is there (the interface) without shadows; the world's depth is not kept.
   void renderOverlay(const Scene& scene, int width, int height);
   const Stats& lastFrame() const { return mStats; }
+  // The world image's share of the window's width and height: all of a phone-sized window; on a larger
+  // one the world is drawn 540 pixels across (but at no less than half) and scaled up, the interface
+  // staying sharp above it. Scaling up costs a pass over the window: it pays only where the window is large.
+  static float worldScaleFor(int width);
+  // Another share for every window (benchmarks); 0 goes back to worldScaleFor.
+  void setWorldScale(float scale) { mWorldScale = scale; }
+  // Edge smoothing: the world drawn with four samples a pixel, where the context offers them. On by default
+  // on a GPU, off on a software rasteriser, where it costs far more than it is worth.
+  void setEdgeSmoothing(bool on) { mSmoothEdges = on; }
   WorldLighting& lighting() { return mLighting; }
 
  private:
@@ -71,6 +84,8 @@ class Renderer {
   void drawBillboards();
   void drawText(const DrawList& list);
   void setAtmosphere(Shader& shader, const Camera& camera, const glm::vec3& eye);
+  // What the sun's depth map is drawn from: the light's projection, the map's size and every caster.
+  void shadowKey(const glm::mat4& lightViewProj, std::vector<std::uint8_t>& key) const;
   void stageInstances(const std::vector<MeshBatch>& batches, std::vector<size_t>& firsts);
   void uploadFaces();
   void pointInstances(size_t firstInstance);
@@ -92,8 +107,15 @@ class Renderer {
   unsigned mFontTexture = 0;
   std::uint64_t mFontRevision = 0;  // the font atlas revision in mFontTexture
   ShadowMap mShadowMap;
+  WorldTarget mTarget;
+  unsigned mDrawFramebuffer = 0;  // the world image's, or the window's
+  float mWorldScale = 0.0f;
+  bool mSmoothEdges = false;
+  int mMostSamples = 0;  // what the context offers for edge smoothing: 4, or 0
   bool mShadowsOn = true;
   float mShadowTexelWorld = 0.0f;
+  bool mShadowsDrawn = false;
+  std::vector<std::uint8_t> mShadowKey, mDrawnShadowKey;  // this frame's casters, and the map's
 
   struct MeshFrame {
     const Camera* camera = nullptr;

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "engine/Camera.h"
+#include "engine/Gl.h"
 #include "engine/Input.h"
 #include "engine/GameObject.h"
 #include "engine/MeshRenderer.h"
@@ -196,5 +197,63 @@ TEST_F(RenderWindowTest, ScreenshotsAreStoredTopRowFirst) {
   EXPECT_EQ(redRows(h / 2, h), 0);
   stbi_image_free(png);
   EXPECT_FALSE(backend()->saveScreenshot(dir.file("missing-folder/shot.png")));
+}
+// The sun's depth map is drawn again only when the sun would see something new: the same scene drawn twice
+// reuses it (one draw per caster batch fewer) and looks the same; a block that moves draws it again.
+TEST_F(RenderWindowTest, TheShadowMapIsRedrawnOnlyWhenItsCastersMove) {
+  camera({0, 8, -12}, {30, 0, 0});
+  for (int x = -2; x <= 2; ++x) cube({x, 0, 0}, {0.4f, 0.8f, 0.3f, 1});
+  GameObject* mover = cube({0, 2, 2}, {0.8f, 0.3f, 0.3f, 1});
+  const auto first = draw();
+  const Renderer::Stats drawn = backend()->renderer().lastFrame();
+  EXPECT_FALSE(drawn.shadowReused);
+  const auto again = draw();
+  const Renderer::Stats reused = backend()->renderer().lastFrame();
+  EXPECT_TRUE(reused.shadowReused);
+  EXPECT_LT(reused.drawCalls, drawn.drawCalls);
+  EXPECT_TRUE(first == again) << "the reused shadow map changed the picture";
+  mover->setPosition({1, 2, 2});
+  draw();
+  EXPECT_FALSE(backend()->renderer().lastFrame().shadowReused);
+}
+
+// The world image: every pixel of a phone-sized window, 540 pixels across a larger one, never below half.
+TEST(RenderWorldScaleTest, TheWorldIsDrawnAtAShareOfTheWindow) {
+  struct Case {
+    int width;
+    float scale;
+  } cases[] = {{270, 1.0f}, {540, 1.0f}, {720, 1.0f}, {900, 0.6f}, {1080, 0.5f}, {2160, 0.5f}};
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(Renderer::worldScaleFor(c.width), c.scale) << c.width;
+}
+
+// Where the world is drawn at a share of the window's pixels, or smoothed with four samples a pixel, it
+// goes into an image of its own that is laid over the whole window: a block at its place, sky to the corner.
+TEST_F(RenderWindowTest, AWorldImageOfItsOwnCoversTheWindow) {
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  struct Case {
+    float scale;
+    bool smooth;
+    int width, height, samples;
+  } cases[] = {{1.0f, false, kWidth, kHeight, 0}, {0.5f, false, kWidth / 2, kHeight / 2, 0},
+               {1.0f, true, kWidth, kHeight, most >= 4 ? 4 : 0}, {0.5f, true, kWidth / 2, kHeight / 2, most >= 4 ? 4 : 0}};
+  camera({0, 0, -10}, {0, 0, 0});
+  cube({0, 0, 0}, {1.0f, 0.1f, 0.1f, 1.0f}, MaterialKind::Emissive);
+  for (const Case& c : cases) {
+    backend()->renderer().setWorldScale(c.scale);
+    backend()->renderer().setEdgeSmoothing(c.smooth);
+    const auto image = draw();
+    const Renderer::Stats& stats = backend()->renderer().lastFrame();
+    EXPECT_EQ(stats.worldWidth, c.width) << c.scale << " " << c.smooth;
+    EXPECT_EQ(stats.worldHeight, c.height) << c.scale << " " << c.smooth;
+    EXPECT_EQ(stats.samples, c.samples) << c.scale << " " << c.smooth;
+    const glm::ivec3 centre = at(image, {kWidth / 2.0f, kHeight / 2.0f});
+    EXPECT_GT(centre.r, 150) << c.scale << " " << c.smooth;
+    EXPECT_LT(centre.g, 100) << c.scale << " " << c.smooth;
+    const glm::ivec3 corner = at(image, {2.0f, 2.0f});
+    EXPECT_GT(corner.b, corner.r) << c.scale << " " << c.smooth;
+  }
+  backend()->renderer().setWorldScale(0.0f);
+  backend()->renderer().setEdgeSmoothing(false);
 }
 }  // namespace
