@@ -1,13 +1,16 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 
 class MeshRenderer;
 class TextMesh;
 
-// The rising label of the gold a batch of blocks earned: it faces the camera, rises and fades for 1 s.
+// The rising label of the gold a batch of blocks earned: it faces the camera, rises and fades for 1 s. Its
+// template is sized for an orthographic view kReferenceViewSize high (half height); under a wider or closer
+// view it is scaled to keep its size on screen.
 class BlockGoldTextScript : public ComponentOf<BlockGoldTextScript> {
  public:
   static constexpr const char* kTypeName = "BlockGoldTextScript";
@@ -19,7 +22,12 @@ class BlockGoldTextScript : public ComponentOf<BlockGoldTextScript> {
   void init(const std::string& number, const glm::vec3& position);
   void update() override;
 
+  static constexpr float kReferenceViewSize = 10.0f;
+
   MeshRenderer* mIcon = nullptr;
   TextMesh* mText = nullptr;
   float mTimer = 0.0f;
+
+ private:
+  std::vector<MeshRenderer*> mIconParts;  // the icon's renderer and those of its relief, all fading
 };

@@ -41,7 +41,8 @@ class EffectGoldTest : public ::testing::Test, public WorldFixture {
   }
   BlockGoldTextScript* label(const glm::vec3& at) {
     GameObject* root = object("GoldText", nullptr, at);
-    object("Icon", root)->addComponent<MeshRenderer>();
+    object("Star", object("Icon", root))->addComponent<MeshRenderer>();
+    root->find("Icon")->addComponent<MeshRenderer>();
     object("Text", root)->addComponent<TextMesh>();
     auto* script = root->addComponent<BlockGoldTextScript>();
     script->init("1.5K", at);
@@ -112,9 +113,15 @@ TEST_F(EffectGoldTest, ALabelRisesAndFadesForOneSecond) {
   EXPECT_NEAR(root->position().y, -8.0f + 6.0f * 0.5f, 1e-3f);
   EXPECT_NEAR(root->find("Text")->getComponent<TextMesh>()->color().a, 0.5f, 1e-3f);
   EXPECT_NEAR(root->find("Icon")->getComponent<MeshRenderer>()->material().color().a, 0.5f, 1e-3f);
+  EXPECT_NEAR(root->find("Icon/Star")->getComponent<MeshRenderer>()->material().color().a, 0.5f, 1e-3f);
   EXPECT_EQ(root->find("Text")->getComponent<TextMesh>()->text(), "1.5K");
   EXPECT_EQ(root->rotation(), mCamera->gameObject()->rotation());
-  frames(15);
+  // Under a view twice as wide the label is twice as large, so it keeps its size on screen.
+  EXPECT_NEAR(root->localScale().x, 1.0f, 1e-6f);
+  mCamera->orthographicSize = 20.0f;
+  frames(1);
+  EXPECT_NEAR(root->localScale().x, 2.0f, 1e-6f);
+  frames(14);
   EXPECT_EQ(scene().find("GoldText"), nullptr);
 }
 
