@@ -28,6 +28,14 @@ bool parseNumber(const std::string& text, double& value) {
   return end == text.c_str() + text.size() && !text.empty() && std::isfinite(value);
 }
 
+// VALUE as a script writes it: a text without its JSON quotes, a number by its value (1 is 1.0), or JSON text.
+bool matchesScriptValue(const nlohmann::json& value, const std::string& wanted) {
+  if (value.dump() == wanted) return true;
+  if (value.is_string()) return value.get<std::string>() == wanted;
+  double number;
+  return value.is_number() && parseNumber(wanted, number) && value.get<double>() == number;
+}
+
 bool inClockRange(double seconds) {
   return seconds >= static_cast<double>(LocalClock::kEarliestSeconds) &&
          seconds <= static_cast<double>(LocalClock::kLatestSeconds);
@@ -195,13 +203,17 @@ void ScriptDriver::beforeFrame() {
 bool ScriptDriver::untilDone() {
   const nlohmann::json state = Dump::collect();
   std::string now = "none";
+  bool matched = mUntilValue == now;
   try {
     const nlohmann::json::json_pointer pointer("/" + mUntilPath);
-    if (state.contains(pointer)) now = state[pointer].dump();
+    if (state.contains(pointer)) {
+      now = state[pointer].dump();
+      matched = matchesScriptValue(state[pointer], mUntilValue);
+    }
   } catch (const nlohmann::json::exception&) {
     // A name where the dump holds a list: nothing there.
   }
-  if (now == mUntilValue) {
+  if (matched) {
     mUntilPath.clear();
     return true;
   }

@@ -9,7 +9,8 @@
 // Drives the game from a text script, one command per line, read as the frames go by:
 //   frames N | seconds S          let frames pass (N at most kMostFrames)
 //   until PATH VALUE S            let frames pass until the state dump's PATH ("Build/mStatus") reads VALUE
-//                                 (its JSON text), at most S seconds; a timeout is logged and the script goes on
+//                                 (a text with or without its quotes, a number by value, else JSON text), at
+//                                 most S seconds; a timeout is logged and the script goes on
 //   step S                        one frame S seconds long; the next line runs after it
 //   pointer down|up|move X Y      primary pointer, pixels from the bottom-left corner
 //   clock +S | clock -S | clock T move or set the local clock (within LocalClock's range)

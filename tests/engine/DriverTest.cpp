@@ -113,6 +113,30 @@ TEST_F(DriverTest, UntilWaitsForADumpValueOrItsTime) {
   EXPECT_EQ(driver.execute("until Test/n 1"), "usage: until PATH VALUE S (S in seconds, at most a week)");
 }
 
+// A script names a text without its JSON quotes and a number by its value; each wait here ends in its frame.
+TEST_F(DriverTest, UntilTakesTextsAndNumbersAsAScriptWritesThem) {
+  Dump::addSection("Test", [] { return nlohmann::json{{"name", "UIHelp(Clone)"}, {"rate", 1.0}}; });
+  std::vector<long long> marks;
+  ScriptDriver& driver = ScriptDriver::instance();
+  driver.addCommand("mark", [&](const std::vector<std::string>&) -> std::string {
+    marks.push_back(Time::frameCount());
+    return {};
+  });
+  driver.setInput(std::make_unique<std::istringstream>(
+      "until Test/name UIHelp(Clone) 5\nmark\nuntil Test/name \"UIHelp(Clone)\" 5\nmark\n"
+      "until Test/rate 1 5\nmark\nuntil Test/rate 1.0 5\nmark\nuntil Test/rate 2 0\nmark\n"));
+  Engine& engine = Engine::instance();
+  engine.addBeforeSceneHook([] { ScriptDriver::instance().beforeFrame(); });
+  testing::internal::CaptureStdout();
+  int frames = 0;
+  while (engine.step() && frames < 30) ++frames;
+  const std::string log = testing::internal::GetCapturedStdout();
+  Dump::clear();
+  ASSERT_EQ(marks.size(), 5u) << log;
+  for (size_t i = 1; i < 4; ++i) EXPECT_EQ(marks[i], marks[i - 1] + 1) << log;  // the next frame, no wait
+  EXPECT_NE(log.find("until Test/rate 2: still 1.0"), std::string::npos) << log;
+}
+
 TEST_F(DriverTest, DumpReplacesInvalidUtf8) {
   Dump::addSection("Texts", [] { return nlohmann::json{{"name", std::string("Gare \xC3(\xFF")}, {"ok", "caf\xC3\xA9"}}; });
   testing::internal::CaptureStdout();
