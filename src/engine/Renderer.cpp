@@ -414,10 +414,10 @@ void Renderer::renderOverlay(const Scene& scene, int width, int height) {
   const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
   const glm::mat4 viewProj = drawingProjection(camera, aspect, mLighting.fogEnd * 1.1f, true) * viewOf(camera);
   const glm::vec3 eye = camera.gameObject()->position();
-  const float pixelsPerUnit = static_cast<float>(height) * 0.5f /
-                              (camera.orthographic ? std::max(camera.orthographicSize, 1e-3f)
-                                                   : std::tan(glm::radians(camera.fieldOfView) * 0.5f));
-  mOverlayList.batch(Frustum(viewProj), Viewpoint{eye, -camera.gameObject()->forward(), camera.orthographic, pixelsPerUnit},
+  // Few, small and in front of everything: round meshes in full detail whatever their size on screen, or a
+  // coin shows its facets.
+  constexpr float kFullDetailAlways = 1e9f;
+  mOverlayList.batch(Frustum(viewProj), Viewpoint{eye, -camera.gameObject()->forward(), camera.orthographic, kFullDetailAlways},
                      false, mOverlayBatches);
   mStaging.clear();
   mFaceStaging.clear();
