@@ -34,7 +34,12 @@ def camera(presses):
 
 
 def shot(name):
-    return "screenshot {dir}/%s.png" % name
+    """A screenshot line; the number in front keeps the sheet in the order the shots were taken."""
+    shot.count += 1
+    return "screenshot {dir}/%02d-%s.png" % (shot.count, name)
+
+
+shot.count = 0
 
 
 def site_phases(n):
@@ -50,8 +55,8 @@ def site_phases(n):
 
 
 def play_script():
-    lines = ["frames 3", shot("01-loading"),
-             "until Game/Loading false 60", "seconds 2", shot("02-first-seconds"),
+    lines = ["frames 3", shot("loading"),
+             "until Game/Loading false 60", "seconds 2", shot("first-seconds"),
              "order 1", "order 1", "order 1"]
     for n in (1, 2, 3):
         lines += site_phases(n)
@@ -76,8 +81,8 @@ def play_script():
 
 
 def away_script():
-    return ["frames 3", shot("day-away-1-loading"), "until Game/Loading false 120", "seconds 1",
-            shot("day-away-2-back"), "frames 1", "quit"]
+    return ["frames 3", shot("day-away-loading"), "until Game/Loading false 120", "seconds 1",
+            shot("day-away-back"), "frames 1", "quit"]
 
 
 def run(game, assets, size, data, script_lines, shots, clock):
@@ -95,15 +100,15 @@ def run(game, assets, size, data, script_lines, shots, clock):
     return result.returncode, warnings
 
 
-def play_size(game, assets, size, out):
+def play_size(game, assets, size, out, scripts):
     shots = os.path.join(out, "%dx%d" % size)
     shutil.rmtree(shots, ignore_errors=True)
     os.makedirs(shots)
     data = tempfile.mkdtemp(prefix="contact-sheet-")
     try:
-        code, warnings = run(game, assets, size, data, play_script(), shots, CLOCK)
+        code, warnings = run(game, assets, size, data, scripts[0], shots, CLOCK)
         # Back a day after the ten minutes: the catch-up behind the loading screen, then the offline offer.
-        code2, warnings2 = run(game, assets, size, data, away_script(), shots, CLOCK + 600 + DAY)
+        code2, warnings2 = run(game, assets, size, data, scripts[1], shots, CLOCK + 600 + DAY)
     finally:
         shutil.rmtree(data, ignore_errors=True)
     return shots, [code, code2], warnings + warnings2
@@ -146,8 +151,9 @@ def main():
     assets = os.path.abspath(args.assets or os.path.join(os.path.dirname(game), "assets"))
     out = os.path.abspath(args.out)
     os.makedirs(out, exist_ok=True)
+    scripts = (play_script(), away_script())  # once: the shots are numbered as the lines are made
     with ThreadPoolExecutor(len(SIZES)) as pool:
-        results = list(pool.map(lambda size: (size, play_size(game, assets, size, out)), SIZES))
+        results = list(pool.map(lambda size: (size, play_size(game, assets, size, out, scripts)), SIZES))
     failed = False
     for size, (shots, codes, warnings) in results:
         path = os.path.join(out, "contact-sheet-%dx%d.png" % size)
