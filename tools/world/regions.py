@@ -105,10 +105,10 @@ def _add_chasm(rng, cells, x0):
             cells[(x, z)] = "hole"
 
 
-def _ground_block(x, z, theme, sand):
+def _ground_block(x, z, theme, sand, depth=EARTH_DEPTH):
     """A column of earth whose top is the cell's surface: deep enough that a view from the rails' height
     (the low side view) sees earth below the horizon, not the sky under a floating slab."""
-    body = (0, 0.5 - EARTH_DEPTH / 2, 0), (1, EARTH_DEPTH, 1)
+    body = (0, 0.5 - depth / 2, 0), (1, depth, 1)
     if sand:
         return node("Sand", (x, 0, z), tag="BuildStone", children=[part("Body", "Cube", P.SAND, *body)])
     grass = theme["grass"][(x + z) % 2]
@@ -164,7 +164,9 @@ def _coast(cells):
 
 def _terrain(cells, theme, coast, first):
     """Ground, water and pit children; `first` is the cell whose grass block leads "Ground"."""
-    ground = [_ground_block(*first, theme, False)]
+    # The first block is what the game copies to fill holes and water: one unit deep, so a fill drops as a
+    # block, not as a pillar. Its cell still shows earth below from the low view: the next column's face.
+    ground = [_ground_block(*first, theme, False, depth=1)]
     water, pits = [], []
     for (x, z) in sorted(cells):
         state = cells[(x, z)]
