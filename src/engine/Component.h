@@ -7,6 +7,12 @@
 #include "engine/ObjectId.h"
 
 class GameObject;
+class Component;
+
+// T answers isType() for itself (it is the Derived of its own ComponentOf).
+template <class T>
+concept TypedComponentClass = requires { typename T::TypedComponent; } &&
+                              std::is_same_v<typename T::TypedComponent, std::remove_const_t<T>>;
 
 // Behaviour attached to a scene object. The scene calls the hooks:
 // awake() once when created; onEnable()/onDisable() when it becomes (in)active;
@@ -44,6 +50,12 @@ class Component {
   virtual void onApplicationPause(bool /*paused*/) {}
   virtual void onApplicationFocus(bool /*focused*/) {}
 
+  // Whether this is a T, for the T that ComponentOf<T> made; GameObject's lookups ask this instead of dynamic_cast.
+  virtual bool isType(const void* typeKey) const {
+    (void)typeKey;
+    return false;
+  }
+
   // Reads template settings; unknown keys are ignored.
   virtual void configure(const nlohmann::json& settings);
   virtual std::unique_ptr<Component> clone() const = 0;
@@ -71,11 +83,24 @@ class Component {
   bool mReleased = false;  // onDestroy delivered; freed at the end of the scene's destroy pass
 };
 
+// One address per component class, naming it in isType().
+template <class T>
+const void* componentTypeKey() {
+  static constexpr char key = 0;
+  return &key;
+}
+
 // Gives a component its clone() and type name: class Foo : public ComponentOf<Foo> { static constexpr const char* kTypeName = "Foo"; };
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
  public:
   using Base::Base;
+  // The class whose type this ComponentOf answers for (a class derived from Derived without its own
+  // ComponentOf is looked up the slow way).
+  using TypedComponent = Derived;
+  bool isType(const void* typeKey) const override {
+    return typeKey == componentTypeKey<Derived>() || Base::isType(typeKey);
+  }
   std::unique_ptr<Component> clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }

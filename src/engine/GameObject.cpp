@@ -68,6 +68,7 @@ GameObject* GameObject::findDeep(std::string_view name) const {
 }
 
 std::unique_ptr<GameObject> GameObject::detachFromParent() {
+  if (mParent->mLayoutRead != LayoutRead::None) noteLayoutChange();
   auto& siblings = mParent->mChildren;
   auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
   std::unique_ptr<GameObject> self = std::move(*it);
@@ -85,6 +86,9 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
   std::unique_ptr<GameObject> self = detachFromParent();
   newParent->mChildren.push_back(std::move(self));
   mParent = newParent;
+  // Out of an interface, its moves are no layout's business any more.
+  if (newParent->mLayoutRead != LayoutRead::None) noteLayoutChange();
+  else if (mLayoutRead != LayoutRead::None) unwatchLayout();
   if (worldPositionStays) {
     setPosition(worldPosition);
     setRotation(worldRotation);
@@ -94,7 +98,13 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
   updateActiveInHierarchy();
 }
 
+void GameObject::unwatchLayout() {
+  mLayoutRead = LayoutRead::None;
+  for (const auto& child : mChildren) child->unwatchLayout();
+}
+
 GameObject* GameObject::addChild(std::unique_ptr<GameObject> child) {
+  if (mLayoutRead != LayoutRead::None) noteLayoutChange();
   child->mParent = this;
   mChildren.push_back(std::move(child));
   GameObject* added = mChildren.back().get();
@@ -115,6 +125,7 @@ void GameObject::setSiblingIndex(int index) {
   auto& siblings = mParent->mChildren;
   const int from = siblingIndex();
   const int to = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
+  if (from != to && mParent->mLayoutRead != LayoutRead::None) noteLayoutChange();
   std::unique_ptr<GameObject> self = std::move(siblings[from]);
   siblings.erase(siblings.begin() + from);
   siblings.insert(siblings.begin() + to, std::move(self));
@@ -128,6 +139,7 @@ bool GameObject::isChildOf(const GameObject& ancestor) const {
 
 void GameObject::setActive(bool active) {
   if (mActiveSelf == active) return;
+  if (mLayoutRead != LayoutRead::None) noteLayoutChange();
   mActiveSelf = active;
   updateActiveInHierarchy();
 }
@@ -164,7 +176,7 @@ glm::vec3 GameObject::position() const {
 
 void GameObject::setPosition(const glm::vec3& position) {
   const GameObject* p = parent();
-  mLocalPosition = p ? glm::vec3(glm::inverse(p->localToWorldMatrix()) * glm::vec4(position, 1.0f)) : position;
+  setLocalPosition(p ? glm::vec3(glm::inverse(p->localToWorldMatrix()) * glm::vec4(position, 1.0f)) : position);
 }
 
 glm::quat GameObject::rotation() const {
@@ -187,6 +199,7 @@ glm::vec3 GameObject::lossyScale() const {
 }
 
 Component* GameObject::addComponent(std::unique_ptr<Component> component) {
+  if (mLayoutRead != LayoutRead::None) noteLayoutChange();
   component->mGameObject = this;
   mComponents.push_back(std::move(component));
   Component* added = mComponents.back().get();

@@ -1,4 +1,7 @@
 #pragma once
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -49,7 +52,12 @@ class GameObject {
 
   // Transform, local to the parent.
   glm::vec3 localPosition() const { return mLocalPosition; }
-  void setLocalPosition(const glm::vec3& position) { mLocalPosition = position; }
+  void setLocalPosition(const glm::vec3& position) {
+    if (mLayoutRead != LayoutRead::None && std::memcmp(&position, &mLocalPosition, sizeof position) != 0 &&
+        (mLayoutRead == LayoutRead::Position || hasNegativeZero(position)))
+      noteLayoutChange();
+    mLocalPosition = position;
+  }
   glm::quat localRotation() const { return mLocalRotation; }
   void setLocalRotation(const glm::quat& rotation) { mLocalRotation = rotation; }
   glm::vec3 localEulerAngles() const;
@@ -81,8 +89,16 @@ class GameObject {
   template <class T>
   T* getComponent() const {
     for (const auto& component : mComponents)
-      if (auto* match = dynamic_cast<T*>(component.get())) return match;
+      if (auto* match = componentAs<T>(component.get())) return match;
     return nullptr;
+  }
+  // The component as a T, or null: a virtual type check for ComponentOf classes, dynamic_cast for the others.
+  template <class T>
+  static T* componentAs(Component* component) {
+    if constexpr (TypedComponentClass<T>)
+      return component->isType(componentTypeKey<std::remove_const_t<T>>()) ? static_cast<T*>(component) : nullptr;
+    else
+      return dynamic_cast<T*>(component);
   }
   template <class T>
   T* getComponentInChildren(bool includeInactive = false) const {
@@ -109,17 +125,36 @@ class GameObject {
   // Destroy was requested; the object goes away at the end of the frame.
   bool isDestroyed() const { return mDestroyRequested; }
 
+  // An interface's layout reads these objects (Canvas marks them as it lays them out): a change to what
+  // layout reads of one (shown or hidden, children, components, and as `read` says its local position)
+  // moves layoutVersion(), so a canvas lays out again only when something it reads moved.
+  enum class LayoutRead : std::uint8_t {
+    None,
+    Position,   // its every move (a plain node, whose children measure from it; an item of a stack)
+    ZeroSigns,  // only a move to a negative zero (a placed rectangle keeps its place, but a pass turns -0 to 0)
+  };
+  void watchLayout(LayoutRead read) { mLayoutRead = read; }
+  static std::uint64_t layoutVersion() { return sLayoutVersion; }
+  static void noteLayoutChange() { ++sLayoutVersion; }
+
  private:
   friend class Scene;
   template <class T>
   void collectComponents(std::vector<T*>& found, bool includeInactive) const {
     if (!includeInactive && !mActiveInHierarchy) return;
     for (const auto& component : mComponents)
-      if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+      if (auto* match = componentAs<T>(component.get())) found.push_back(match);
     for (const auto& child : mChildren) child->template collectComponents<T>(found, includeInactive);
   }
   void updateActiveInHierarchy();
   std::unique_ptr<GameObject> detachFromParent();
+  void unwatchLayout();
+  static bool hasNegativeZero(const glm::vec3& v) {
+    return (v.x == 0.0f && std::signbit(v.x)) || (v.y == 0.0f && std::signbit(v.y)) ||
+           (v.z == 0.0f && std::signbit(v.z));
+  }
+
+  static constinit inline std::uint64_t sLayoutVersion = 0;
 
   ObjectId mId;
   std::string mName;
@@ -134,6 +169,7 @@ class GameObject {
   bool mActiveInHierarchy = true;
   bool mIsSceneRoot = false;
   bool mDestroyRequested = false;
+  LayoutRead mLayoutRead = LayoutRead::None;
   Scene* mScene = nullptr;
 };
 

@@ -236,6 +236,7 @@ void Scene::flushDestroyed() {
     if (it == list.end()) continue;
     doomedComponents.push_back(std::move(*it));
     list.erase(it);
+    if (owner->mLayoutRead != GameObject::LayoutRead::None) GameObject::noteLayoutChange();
     releaseComponent(*component);
   }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "UiTestScene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
@@ -31,7 +34,10 @@ TEST(UiLayoutMathTest, PlacesRectanglesByAnchorsPivotAndSize) {
   }
 }
 
-class UiLayoutTest : public UiSceneTest {};
+class UiLayoutTest : public UiSceneTest {
+ public:
+  using UiSceneTest::node;  // for the change tables' lambdas
+};
 
 TEST_F(UiLayoutTest, CanvasIsTenUnitsTallAndConvertsScreenPoints) {
   struct Case {
@@ -153,6 +159,67 @@ TEST_F(UiLayoutTest, LayoutGroupStacksActiveChildrenAndFitsItsContent) {
     EXPECT_FLOAT_EQ(lastTop, c.lastTop) << c.name;
     const GameObject& first = node("Canvas/Content/A");
     EXPECT_FLOAT_EQ(first.localPosition().y + 50.0f, -20.0f) << c.name;
+  }
+}
+// A canvas that has settled lays out again for every change its layout reads, and gives what a full pass
+// gives: each case changes one thing after a settled layout, then lays out once.
+TEST_F(UiLayoutTest, ASettledCanvasFollowsEveryLaterChange) {
+  struct Case {
+    const char* name;
+    std::function<void(UiLayoutTest&)> change;
+    std::function<void(UiLayoutTest&)> check;
+  };
+  const Case cases[] = {
+      {"the window", [](UiLayoutTest&) { Screen::setSize(960, 960); },
+       [](UiLayoutTest& t) {
+         EXPECT_FLOAT_EQ(t.node("Canvas/Panel").getComponent<RectTransform>()->rect().size.x, 1920.0f - 100.0f);
+       }},
+      {"a parent's size",
+       [](UiLayoutTest& t) { t.node("Canvas/Panel").getComponent<RectTransform>()->setSizeDelta({-300, -100}); },
+       [](UiLayoutTest& t) {
+         EXPECT_FLOAT_EQ(t.node("Canvas/Panel/Fill").getComponent<RectTransform>()->rect().size.x, 1080.0f - 300.0f);
+       }},
+      {"a stack item hidden", [](UiLayoutTest& t) { t.node("Canvas/Panel/Stack/A").setActive(false); },
+       [](UiLayoutTest& t) { EXPECT_FLOAT_EQ(t.node("Canvas/Panel/Stack/B").localPosition().y, -50.0f); }},
+      {"a stack item moved by hand", [](UiLayoutTest& t) { t.node("Canvas/Panel/Stack/B").setLocalPosition({0, 7, 0}); },
+       [](UiLayoutTest& t) { EXPECT_FLOAT_EQ(t.node("Canvas/Panel/Stack/B").localPosition().y, -160.0f); }},
+      {"a stack item added",
+       [](UiLayoutTest& t) {
+         GameObject* added = Engine::instance().scene().createObject("C", &t.node("Canvas/Panel/Stack"));
+         added->addComponent<RectTransform>()->setSizeDelta({400, 20});
+       },
+       [](UiLayoutTest& t) { EXPECT_FLOAT_EQ(t.node("Canvas/Panel/Stack/C").localPosition().y, -210.0f); }},
+      {"a plain node moved",
+       [](UiLayoutTest& t) { t.node("Canvas/Plain").setLocalPosition({2, 0, 0}); },
+       [](UiLayoutTest& t) { EXPECT_NEAR(t.node("Canvas/Plain/Tag").position().x, 0.5f, 1e-5f); }},
+      {"a rectangle moved to minus zero",
+       [](UiLayoutTest& t) { t.node("Canvas/Panel/Fill").setLocalPosition({-0.0f, 0, 0}); },
+       [](UiLayoutTest& t) { EXPECT_FALSE(std::signbit(t.node("Canvas/Panel/Fill").localPosition().x)); }},
+  };
+  for (const auto& c : cases) {
+    Engine::instance().scene().clear();
+    Screen::setSize(540, 960);
+    load(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Panel", "components": [{"type": "RectTransform", "stretch": true, "sizeDelta": [-100, -100]}],
+         "children": [
+          {"name": "Fill", "components": [{"type": "RectTransform", "stretch": true}]},
+          {"name": "Stack", "components": [{"type": "RectTransform", "anchor": [0.5, 1], "pivot": [0.5, 1],
+            "sizeDelta": [400, 0]}, {"type": "LayoutGroup", "spacing": 10, "padding": [0, 0, 20, 0]}],
+           "children": [
+            {"name": "A", "components": [{"type": "RectTransform", "sizeDelta": [400, 100]}]},
+            {"name": "B", "components": [{"type": "RectTransform", "sizeDelta": [400, 60]}]}]}]},
+        {"name": "Plain", "children": [
+          {"name": "Tag", "components": [{"type": "RectTransform", "anchoredPosition": [96, 0],
+            "sizeDelta": [10, 10]}]}]}]})");
+    auto* canvas = node("Canvas").getComponent<Canvas>();
+    // Settled: a second pass has nothing left to change.
+    canvas->layout();
+    canvas->layout();
+    canvas->layout();
+    c.change(*this);
+    canvas->layout();
+    c.check(*this);
+    if (HasFailure()) ADD_FAILURE() << c.name;
   }
 }
 }  // namespace

@@ -98,11 +98,22 @@ void Canvas::layout() {
     if (std::abs(parentScale[i]) < 1e-6f) parentScale[i] = 1.0f;
   const float scale = worldPerReference();
   root->setLocalScale({scale / parentScale.x, scale / parentScale.y, scale / parentScale.z});
+  root->watchLayout(GameObject::LayoutRead::Position);
+  const glm::ivec2 screen(Screen::width(), Screen::height());
+  if (mSettled && GameObject::layoutVersion() == mSettledVersion && screen == mSettledScreen) return;
+  const std::uint64_t before = GameObject::layoutVersion();
   for (const auto& child : root->children()) layoutNode(*child);
+  mSettledVersion = GameObject::layoutVersion();
+  mSettled = mSettledVersion == before;
+  mSettledScreen = screen;
 }
 
 void Canvas::layoutNode(GameObject& node) {
-  if (auto* rectTransform = node.getComponent<RectTransform>()) rectTransform->applyLayout();
+  auto* rectTransform = node.getComponent<RectTransform>();
+  const GameObject* parent = node.parent();
+  const bool stacked = parent && parent->getComponent<LayoutGroup>();
+  node.watchLayout(rectTransform && !stacked ? GameObject::LayoutRead::ZeroSigns : GameObject::LayoutRead::Position);
+  if (rectTransform) rectTransform->applyLayout();
   for (const auto& child : node.children()) layoutNode(*child);
   // After the children, so the stack uses their current sizes and their own layout does not move them again.
   if (auto* group = node.getComponent<LayoutGroup>()) group->arrange();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
@@ -54,11 +55,16 @@ class Canvas : public ComponentOf<Canvas> {
   Camera& camera() const;
 
   // Puts the root at the canvas origin with the reference-to-world scale, then lays out every rectangle
-  // below it, parents before children.
+  // below it, parents before children; that last part only when something it reads has changed since a
+  // pass that changed nothing (a pass that did change something is followed by another one).
   void layout();
 
  private:
   void layoutNode(GameObject& node);
+
+  bool mSettled = false;  // the last pass changed nothing, at mSettledVersion and mSettledScreen
+  std::uint64_t mSettledVersion = 0;
+  glm::ivec2 mSettledScreen{0};
 
   glm::vec2 mReferenceResolution{1080.0f, 1920.0f};
   int mSortingOrder = 0;

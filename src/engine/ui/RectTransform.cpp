@@ -1,8 +1,20 @@
 #include "engine/ui/RectTransform.h"
 
+#include <cstring>
+
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSettings.h"
+
+namespace {
+// Layout state changes bit for bit move the layout version, so canvases know to lay out again.
+template <class T>
+void assign(T& field, const T& value) {
+  if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+  field = value;
+  GameObject::noteLayoutChange();
+}
+}  // namespace
 
 RectPlacement RectTransform::place(const UiRect& parentRect, const glm::vec2& anchorMin, const glm::vec2& anchorMax,
                                    const glm::vec2& pivot, const glm::vec2& sizeDelta) {
@@ -47,20 +59,20 @@ void RectTransform::awake() { applyLayout(); }
 
 void RectTransform::setAnchors(const glm::vec2& anchorMin, const glm::vec2& anchorMax) {
   const glm::vec2 position = anchoredPosition();
-  mAnchorMin = anchorMin;
-  mAnchorMax = anchorMax;
+  assign(mAnchorMin, anchorMin);
+  assign(mAnchorMax, anchorMax);
   setAnchoredPosition(position);
 }
 
 void RectTransform::setPivot(const glm::vec2& pivot) {
   const glm::vec2 position = anchoredPosition();
-  mPivot = pivot;
+  assign(mPivot, pivot);
   setAnchoredPosition(position);
 }
 
 void RectTransform::setSizeDelta(const glm::vec2& sizeDelta) {
-  mSizeDelta = sizeDelta;
-  if (gameObject()) mSize = place(parentRect(), mAnchorMin, mAnchorMax, mPivot, mSizeDelta).size;
+  assign(mSizeDelta, sizeDelta);
+  if (gameObject()) assign(mSize, place(parentRect(), mAnchorMin, mAnchorMax, mPivot, mSizeDelta).size);
 }
 
 glm::vec2 RectTransform::anchoredPosition() const {
@@ -77,10 +89,18 @@ void RectTransform::setAnchoredPosition(const glm::vec2& position) {
   const RectPlacement placement = place(parentRect(), mAnchorMin, mAnchorMax, mPivot, mSizeDelta);
   const glm::vec3 local = object->localPosition();
   object->setLocalPosition({position + placement.anchorReference, local.z});
-  mSize = placement.size;
-  mAnchorReference = placement.anchorReference;
-  mLayoutParent = object->parent();
-  mPlaced = true;
+  keepPlacement(placement);
+}
+
+void RectTransform::keepPlacement(const RectPlacement& placement) {
+  assign(mSize, placement.size);
+  assign(mAnchorReference, placement.anchorReference);
+  const GameObject* parent = gameObject()->parent();
+  if (!(mLayoutParent == parent)) {
+    mLayoutParent = parent;
+    GameObject::noteLayoutChange();
+  }
+  assign(mPlaced, true);
 }
 
 UiRect RectTransform::rect() const { return {-mPivot * mSize, mSize}; }
@@ -100,14 +120,11 @@ void RectTransform::applyLayout() {
   if (!mPlaced) {
     const bool movedSinceCopy = mHasCopiedLocal && glm::vec2(local) != mCopiedLocal;
     if (!movedSinceCopy) local = {mPendingPosition + placement.anchorReference, local.z};
-    mPlaced = true;
   } else if (mLayoutParent == object->parent()) {
     local += glm::vec3(placement.anchorReference - mAnchorReference, 0.0f);
   }
   object->setLocalPosition(local);
-  mSize = placement.size;
-  mAnchorReference = placement.anchorReference;
-  mLayoutParent = object->parent();
+  keepPlacement(placement);
 }
 
 UiRect RectTransform::parentRect() const {

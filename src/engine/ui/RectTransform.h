@@ -66,6 +66,8 @@ class RectTransform : public ComponentOf<RectTransform> {
 
  private:
   UiRect parentRect() const;
+  // Size, anchor reference and parent of a placement just made.
+  void keepPlacement(const RectPlacement& placement);
 
   glm::vec2 mAnchorMin{0.5f};
   glm::vec2 mAnchorMax{0.5f};
