@@ -64,13 +64,15 @@ void AudioDevice::close() {
 }
 
 unsigned AudioDevice::bufferFor(const AudioClip& clip) {
-  if (!isOpen() || clip.samples.empty() || clip.channels < 1 || clip.channels > 2) return 0;
+  if (!isOpen() || clip.sampleCount() == 0 || clip.channels < 1 || clip.channels > 2) return 0;
   if (clip.buffer) return clip.buffer;
+  const std::vector<std::int16_t>& samples = clip.samples();
+  if (samples.empty()) return 0;
   ALuint buffer = 0;
   alGetError();
   alGenBuffers(1, &buffer);
-  alBufferData(buffer, clip.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, clip.samples.data(),
-               static_cast<ALsizei>(clip.samples.size() * sizeof(clip.samples[0])), clip.sampleRate);
+  alBufferData(buffer, clip.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples.data(),
+               static_cast<ALsizei>(samples.size() * sizeof(samples[0])), clip.sampleRate);
   if (alGetError() != AL_NO_ERROR) {
     if (buffer) alDeleteBuffers(1, &buffer);
     Log::warning("AudioDevice: cannot upload ", clip.path);

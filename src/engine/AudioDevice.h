@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-struct AudioClip;
+class AudioClip;
 
 // The sound output on OpenAL Soft. Until it is opened (headless runs never open it), or when no device
 // answers, audio sources keep time silently.

@@ -3,7 +3,7 @@
 
 #include "engine/Component.h"
 
-struct AudioClip;
+class AudioClip;
 
 // Plays a clip. Playback time runs in game time at the source's pitch, so isPlaying() ends with the clip
 // (unless looping) whether or not a sound device is open; with one, the sound is heard as well.

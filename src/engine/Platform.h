@@ -39,4 +39,6 @@ class Platform {
   };
   static constexpr std::size_t kReadLimit = std::size_t{64} << 20;
   static FileRead readFile(const std::string& path, std::size_t limit = kReadLimit);
+  // At most the first `bytes` of a file, and the whole file's size in `fileSize`; the same answers as readFile.
+  static FileRead readFileStart(const std::string& path, std::size_t bytes, std::uint64_t& fileSize);
 };

@@ -116,7 +116,36 @@ constexpr int kHighestSampleRate = 192000;
 
 bool playableRate(int rate) { return rate >= kLowestSampleRate && rate <= kHighestSampleRate; }
 
-std::shared_ptr<AudioClip> decodeWav(const std::string& data, std::string path) {
+// The first of path + each extension that exists, its first `bytes` and in `fileSize` its whole length.
+std::optional<std::string> readStartWithExtensions(std::string_view path, std::initializer_list<const char*> extensions,
+                                                   std::string& foundPath, std::size_t bytes,
+                                                   std::uint64_t& fileSize) {
+  for (const char* extension : extensions) {
+    std::string full = gRoot + "/" + std::string(path) + extension;
+    Platform::FileRead read = Platform::readFileStart(full, bytes, fileSize);
+    if (read.status == Platform::FileRead::Status::Ok) {
+      if (fileSize > Platform::kReadLimit) {
+        Log::warning("Platform: ", full, ": ", fileSize, " bytes, over the limit of ", Platform::kReadLimit,
+                     "; not read");
+        return std::nullopt;
+      }
+      foundPath = full;
+      return std::move(read.data);
+    }
+    if (read.status != Platform::FileRead::Status::Missing) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// A WAV file's header is read at load; its samples when a sound device first needs them.
+constexpr std::size_t kWavHeadBytes = 4096;
+
+// The clip a 16-bit PCM WAV file describes, its samples left in `file`. `data` is the start of the file and
+// `fileSize` its whole length; null when it is no such file, or (with `needMore`) when its header reaches
+// beyond `data`.
+std::shared_ptr<AudioClip> readWav(const std::string& data, std::uint64_t fileSize, std::string path,
+                                   const std::string& file, bool& needMore) {
+  needMore = false;
   auto readU32 = [&](size_t at) {
     std::uint32_t v;
     std::memcpy(&v, data.data() + at, 4);
@@ -133,18 +162,26 @@ std::shared_ptr<AudioClip> decodeWav(const std::string& data, std::string path) 
   int bits = 0;
   bool haveFormat = false;
   size_t at = 12;
-  while (at + 8 <= data.size()) {
+  while (at + 8 <= fileSize) {
+    if (at + 8 > data.size()) {
+      needMore = true;
+      return nullptr;
+    }
     const std::uint32_t size = readU32(at + 4);
     const size_t body = at + 8;
-    if (body + size > data.size()) break;
-    if (data.compare(at, 4, "fmt ") == 0 && size >= 16) {
+    if (body + size > fileSize) break;
+    const bool format = data.compare(at, 4, "fmt ") == 0 && size >= 16;
+    if (format && body + 16 > data.size()) {
+      needMore = true;
+      return nullptr;
+    }
+    if (format) {
       haveFormat = readU16(body) == 1;  // PCM
       clip->channels = readU16(body + 2);
       clip->sampleRate = static_cast<int>(readU32(body + 4));
       bits = readU16(body + 14);
     } else if (data.compare(at, 4, "data") == 0 && haveFormat && bits == 16 && clip->channels > 0) {
-      clip->samples.resize(size / 2);
-      std::memcpy(clip->samples.data(), data.data() + body, clip->samples.size() * 2);
+      clip->setSamplesInFile(file, body, size / 2);
       return clip;
     }
     at = body + size + (size & 1);
@@ -163,7 +200,7 @@ std::shared_ptr<AudioClip> decodeVorbis(const std::string& data, std::string pat
   clip->path = std::move(path);
   clip->channels = channels;
   clip->sampleRate = rate;
-  clip->samples.assign(output, output + static_cast<size_t>(frames) * channels);
+  clip->setSamples(std::vector<std::int16_t>(output, output + static_cast<size_t>(frames) * channels));
   std::free(output);
   return clip;
 }
@@ -219,32 +256,36 @@ std::shared_ptr<const Sprite> loadSprite(std::string_view path) {
   int channels = 0;
   const auto* bytes = reinterpret_cast<const unsigned char*>(data->data());
   const auto size = static_cast<int>(data->size());
-  // The header first: a small file can hold a huge image, which must not be decoded at all.
-  if (stbi_info_from_memory(bytes, size, &width, &height, &channels) &&
-      (width > kLargestImageSide || height > kLargestImageSide)) {
-    Log::warning("Resources: ", found, ": ", width, " x ", height, " pixels, more than ", kLargestImageSide, " x ",
-                 kLargestImageSide, "; not loaded");
+  // The header only: the pixels are decoded when first drawn. A small file can hold a huge image, which
+  // must not be decoded at all.
+  if (!stbi_info_from_memory(bytes, size, &width, &height, &channels)) {
+    Log::warning("Resources: ", found, ": not a readable image (", stbi_failure_reason(), ")");
     return nullptr;
   }
-  unsigned char* pixels = stbi_load_from_memory(bytes, size, &width, &height, &channels, 4);
-  if (!pixels) {
-    Log::warning("Resources: ", found, ": not a readable image (", stbi_failure_reason(), ")");
+  if (width > kLargestImageSide || height > kLargestImageSide) {
+    Log::warning("Resources: ", found, ": ", width, " x ", height, " pixels, more than ", kLargestImageSide, " x ",
+                 kLargestImageSide, "; not loaded");
     return nullptr;
   }
   auto sprite = std::make_shared<Sprite>();
   sprite->path = std::string(path);
   sprite->width = width;
   sprite->height = height;
-  sprite->pixels.assign(pixels, pixels + static_cast<size_t>(width) * height * 4);
-  stbi_image_free(pixels);
+  sprite->setEncoded(std::move(*data));
   return sprite;
 }
 
 std::shared_ptr<const AudioClip> loadAudioClip(std::string_view path) {
   std::string found;
   std::shared_ptr<AudioClip> clip;
-  if (auto data = readWithExtensions(path, {".wav"}, &found)) {
-    clip = decodeWav(*data, std::string(path));
+  std::uint64_t fileSize = 0;
+  if (auto head = readStartWithExtensions(path, {".wav"}, found, kWavHeadBytes, fileSize)) {
+    bool needMore = false;
+    clip = readWav(*head, fileSize, std::string(path), found, needMore);
+    // Chunks before the samples longer than the head: the whole file then.
+    if (needMore)
+      if (auto whole = readWithExtensions(path, {".wav"}, &found))
+        clip = readWav(*whole, whole->size(), std::string(path), found, needMore);
     if (!clip) Log::warning("Resources: ", found, ": not a 16-bit PCM WAV file");
   } else if (auto ogg = readWithExtensions(path, {".ogg"}, &found)) {
     clip = decodeVorbis(*ogg, std::string(path));

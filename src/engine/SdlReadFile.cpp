@@ -41,3 +41,34 @@ Platform::FileRead Platform::readFile(const std::string& path, std::size_t limit
   result.status = FileRead::Status::Ok;
   return result;
 }
+
+Platform::FileRead Platform::readFileStart(const std::string& path, std::size_t bytes, std::uint64_t& fileSize) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return {};
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (!file) return {};  // Missing
+  const Sint64 size = SDL_RWsize(file);
+  if (size < 0) {  // a source that cannot tell its size is read whole
+    SDL_RWclose(file);
+    FileRead whole = readFile(path);
+    fileSize = whole.data.size();
+    if (whole.data.size() > bytes) whole.data.resize(bytes);
+    return whole;
+  }
+  FileRead result;
+  result.data.resize(std::min<std::uint64_t>(bytes, static_cast<std::uint64_t>(size)));
+  size_t got = 0;
+  while (got < result.data.size()) {
+    const size_t chunk = SDL_RWread(file, result.data.data() + got, 1, result.data.size() - got);
+    if (chunk == 0) break;
+    got += chunk;
+  }
+  SDL_RWclose(file);
+  if (got < result.data.size()) {
+    Log::warning("Platform: ", path, ": read ", got, " of ", result.data.size(), " bytes (", SDL_GetError(), "); not used");
+    return {FileRead::Status::Unreadable, {}};
+  }
+  fileSize = static_cast<std::uint64_t>(size);
+  result.status = FileRead::Status::Ok;
+  return result;
+}

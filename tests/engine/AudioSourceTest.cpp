@@ -17,7 +17,7 @@ std::shared_ptr<AudioClip> clipOf(double seconds) {
   auto clip = std::make_shared<AudioClip>();
   clip->path = "test";
   clip->sampleRate = 1000;
-  clip->samples.assign(static_cast<size_t>(seconds * 1000.0), 0);
+  clip->setSamples(std::vector<int16_t>(static_cast<size_t>(seconds * 1000.0), 0));
   return clip;
 }
 

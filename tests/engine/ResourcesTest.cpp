@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "TestSupport.h"
 #include "engine/Camera.h"
@@ -168,11 +169,75 @@ TEST_F(ResourcesTest, WavClipDecodesAndJunkIsRefused) {
   auto clip = Resources::loadAudioClip("Audio/click");
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->sampleRate, 22050);
-  EXPECT_EQ(clip->samples, (std::vector<int16_t>{0, 1000, -1000, 32767}));
+  EXPECT_EQ(clip->sampleCount(), 4u);
+  EXPECT_EQ(clip->samples(), (std::vector<int16_t>{0, 1000, -1000, 32767}));
   write("Audio/junk.wav", "RIFFxxxxWAVEjunk");
   EXPECT_FALSE(Resources::loadAudioClip("Audio/junk"));
   write("Images/junk.png", "not a png");
   EXPECT_FALSE(Resources::loadSprite("Images/junk"));
+}
+
+// A sprite knows its size from the header at load and decodes its pixels when first asked for them; a file
+// whose header reads but whose body does not gives no pixels (drawn plain), with one line.
+TEST_F(ResourcesTest, SpritesDecodeOnFirstUse) {
+  std::filesystem::create_directories(dir.path() / "Images");
+  std::vector<std::uint8_t> rgba(3 * 2 * 4, 0);
+  rgba[1] = 0x20;
+  ASSERT_TRUE(Screenshot::writePng(dir.file("Images/small.png"), 3, 2, rgba));
+  const auto sprite = Resources::loadSprite("Images/small");
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->width, 3);
+  EXPECT_EQ(sprite->height, 2);
+  // Replaced after loading: what the sprite decodes is what it read at load.
+  ASSERT_TRUE(Screenshot::writePng(dir.file("Images/small.png"), 3, 2, std::vector<std::uint8_t>(24, 0xFF)));
+  EXPECT_EQ(sprite->pixels(), rgba);
+
+  std::ifstream whole(dir.file("Images/small.png"), std::ios::binary);
+  const std::string png((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+  write("Images/cut.png", png.substr(0, 40));
+  const auto cut = Resources::loadSprite("Images/cut");
+  ASSERT_TRUE(cut);
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(cut->pixels().empty());
+  EXPECT_TRUE(cut->pixels().empty());
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_NE(log.find("cut: not a readable image"), std::string::npos) << log;
+  EXPECT_EQ(log.find("not a readable image"), log.rfind("not a readable image")) << log;
+}
+
+// A WAV clip's length comes from its header; its samples are read when first needed, and a file gone by
+// then leaves the clip silent with a line.
+TEST_F(ResourcesTest, WavSamplesAreReadWhenFirstNeeded) {
+  write("Audio/click.wav", monoWav(8000));
+  const auto clip = Resources::loadAudioClip("Audio/click");
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->sampleCount(), 4u);
+  EXPECT_DOUBLE_EQ(clip->lengthSeconds(), 4.0 / 8000.0);
+  write("Audio/gone.wav", monoWav(8000));
+  const auto gone = Resources::loadAudioClip("Audio/gone");
+  ASSERT_TRUE(gone);
+  std::filesystem::remove(dir.file("Audio/gone.wav"));
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(gone->samples().empty());
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_NE(log.find("gone.wav: its samples can no longer be read"), std::string::npos) << log;
+  EXPECT_EQ(gone->sampleCount(), 4u);
+  EXPECT_EQ(clip->samples(), (std::vector<int16_t>{0, 1000, -1000, 32767}));
+
+  // Chunks before the samples that reach past the header read: the whole file is read instead.
+  std::string padded = monoWav(8000);
+  const std::string filler(9000, 'x');
+  std::string list = "LIST";
+  const std::uint32_t fillerSize = static_cast<std::uint32_t>(filler.size());
+  list.append(reinterpret_cast<const char*>(&fillerSize), 4);
+  list += filler;
+  padded.insert(36, list);
+  const std::uint32_t riffSize = static_cast<std::uint32_t>(padded.size() - 8);
+  padded.replace(4, 4, reinterpret_cast<const char*>(&riffSize), 4);
+  write("Audio/padded.wav", padded);
+  const auto far = Resources::loadAudioClip("Audio/padded");
+  ASSERT_TRUE(far);
+  EXPECT_EQ(far->samples(), (std::vector<int16_t>{0, 1000, -1000, 32767}));
 }
 
 TEST_F(ResourcesTest, WavAtAnUnplayableSampleRateIsRefusedWithALine) {

@@ -43,7 +43,7 @@ glm::vec3 centreOf(const Sprite& sprite, int half) {
   int count = 0;
   for (int y = sprite.height / 2 - half; y < sprite.height / 2 + half; ++y)
     for (int x = sprite.width / 2 - half; x < sprite.width / 2 + half; ++x) {
-      const std::uint8_t* p = &sprite.pixels[(static_cast<size_t>(y) * sprite.width + x) * 4];
+      const std::uint8_t* p = &sprite.pixels()[(static_cast<size_t>(y) * sprite.width + x) * 4];
       sum += glm::vec3(p[0], p[1], p[2]) * (p[3] / 255.0f);
       ++count;
     }

@@ -71,7 +71,7 @@ Sprite sprite2x2() {
   s.path = "test";
   s.width = s.height = 2;
   // Red opaque, green half transparent / blue opaque, white transparent.
-  s.pixels = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255, 255, 255, 255, 0};
+  s.setPixels({255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255, 255, 255, 255, 0});
   return s;
 }
 

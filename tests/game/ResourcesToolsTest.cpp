@@ -78,7 +78,7 @@ TEST_F(ResourcesToolsTest, SpritesLoadOnceAndStayCached) {
   const auto first = ResourcesTools::getBuildIconSprite(6, 1);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->path, "Images/build_icon_6_1");
-  EXPECT_EQ(first->pixels[1], 0x20);
+  EXPECT_EQ(first->pixels()[1], 0x20);
   std::filesystem::remove(file);  // a second read of the package would now fail
   EXPECT_EQ(ResourcesTools::getBuildIconSprite(6, 1), first);
   EXPECT_EQ(ResourcesTools::getSprite("BuildIcon6-1"), first);

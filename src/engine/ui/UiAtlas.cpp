@@ -25,7 +25,7 @@ std::vector<std::uint8_t> UiAtlas::framed(const Sprite& sprite, glm::ivec2 size)
     const int sy = std::clamp(y - kPadding, 0, sprite.height - 1);
     for (int x = 0; x < size.x; ++x) {
       const int sx = std::clamp(x - kPadding, 0, sprite.width - 1);
-      const std::uint8_t* from = &sprite.pixels[(static_cast<size_t>(sy) * sprite.width + sx) * 4];
+      const std::uint8_t* from = &sprite.pixels()[(static_cast<size_t>(sy) * sprite.width + sx) * 4];
       std::uint8_t* to = &out[(static_cast<size_t>(y) * size.x + x) * 4];
       // Premultiplied, so filtering and mipmaps never bleed the colour of transparent texels.
       const unsigned alpha = from[3];
@@ -82,7 +82,7 @@ std::pair<UiAtlas::Page*, glm::ivec2> UiAtlas::reserve(glm::ivec2 size) {
 }
 
 std::optional<UiAtlas::Place> UiAtlas::place(const Sprite& sprite) {
-  if (sprite.width > kLargest || sprite.height > kLargest || sprite.pixels.empty()) return std::nullopt;
+  if (sprite.width > kLargest || sprite.height > kLargest || sprite.pixels().empty()) return std::nullopt;
   // A sprite freed and another decoded at the same address must not reuse the old place.
   if (const auto found = mPlaced.find(&sprite); found != mPlaced.end()) {
     const Entry& entry = found->second;

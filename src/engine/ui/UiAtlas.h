@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-struct Sprite;
+class Sprite;
 
 // Interface sprites packed into a few large textures, so that quads of different sprites can share a draw.
 // Each sprite is premultiplied, framed by copies of its own edge texels and placed on a grid of kAlign

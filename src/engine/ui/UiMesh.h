@@ -2,7 +2,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-struct Sprite;
+class Sprite;
 class Font;
 
 // One corner of a widget quad. Positions are in the widget's local plane while a widget builds its mesh and

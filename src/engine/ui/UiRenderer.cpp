@@ -63,7 +63,7 @@ void main() {
 
 unsigned uploadSprite(const Sprite& sprite) {
   // Premultiplied, so filtering and mipmaps never bleed the colour of transparent texels.
-  std::vector<std::uint8_t> pixels(sprite.pixels);
+  std::vector<std::uint8_t> pixels(sprite.pixels());
   for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
     const unsigned alpha = pixels[i + 3];
     for (size_t c = 0; c < 3; ++c) pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * alpha + 127) / 255);
@@ -108,7 +108,7 @@ UiRenderer::UiRenderer() {
 
   mWhite.path = "(white)";
   mWhite.width = mWhite.height = 4;
-  mWhite.pixels.assign(4 * 4 * 4, 255);
+  mWhite.setPixels(std::vector<std::uint8_t>(4 * 4 * 4, 255));
 }
 
 UiRenderer::~UiRenderer() {
@@ -174,7 +174,7 @@ void UiRenderer::ensureIndexCapacity(size_t quads) {
 
 UiRenderer::Source UiRenderer::sourceFor(const UiTexture& texture) {
   if (texture.font) return {fontTexture(*texture.font), {}, true};
-  const Sprite& sprite = texture.sprite && !texture.sprite->pixels.empty() ? *texture.sprite : mWhite;
+  const Sprite& sprite = texture.sprite && !texture.sprite->pixels().empty() ? *texture.sprite : mWhite;
   if (const auto place = mAtlas.place(sprite)) return {place->texture, *place, false};
   return {ownTexture(sprite), {}, false};
 }
