@@ -1,5 +1,5 @@
 // The headless game as a designer runs it: a long game in which one building of kind 1 is ordered every
-// 30 s of game time, so the queue never runs dry. Prints how many game seconds pass per wall second, and
+// 30 s of game time (and any open offer closed), so the queue never runs dry. Prints how many game seconds pass per wall second, and
 // the ratio of a game frame to a bare engine frame (an empty scene) run the same number of times in the
 // same process; the first frame after process start; resident memory as the sites add up. Speeds come as
 // wall time and as CPU time, which a busy machine disturbs less.
@@ -36,9 +36,11 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
+#include "engine/ScriptDriver.h"
 #include "offers/AdManager.h"
 #include "offers/AdjustManager.h"
 #include "offers/EventsLogSink.h"
+#include "offers/GameHelp.h"
 
 extern char** environ;
 
@@ -79,7 +81,8 @@ double statusMiB(const char* field) {
   return 0.0;
 }
 
-// The same start as the game's own headless run: fixed seed and clock, a fresh save, the main scene.
+// The same start as the game's own headless run (`--tutorial off`: a designer's day of play, no lesson
+// waiting for a tap): fixed seed and clock, a fresh save, the main scene.
 void startGame(const Settings& settings, const std::string& dataDir) {
   ProcessState::reset();
   Random::seed(7);
@@ -91,6 +94,7 @@ void startGame(const Settings& settings, const std::string& dataDir) {
   Screen::setSize(540, 960);
   Engine::instance().setBackend(std::make_unique<HeadlessBackend>(static_cast<float>(kFrameSeconds)));
   VantorAdsSDK::VantorAdsBridge::setInstance(VantorAdsSDK::createInstance("desktop", {false, AdManager::displayIds()}));
+  GameHelp::Skip = true;
   GameSetup::registerComponents();
   if (!GameSetup::loadMainScene()) {
     std::cerr << "sim_bench: no main scene under " << settings.assets << "\n";
@@ -112,7 +116,8 @@ int oneRun(const Settings& settings) {
   const long long orderFrames = std::max(1LL, static_cast<long long>(settings.orderEvery / kFrameSeconds + 0.5));
 
   engine.step();
-  const double firstFrameMs = (monotonicNs() - settings.spawnedAtNs) / 1e6;
+  const double firstFrameMs = static_cast<double>(monotonicNs() - settings.spawnedAtNs) / 1e6;
+  const double firstFrameCpuMs = cpuSeconds() * 1e3;
 
   // Memory once a hundred sites stand, and every hundred sites after.
   std::map<int, double> rssAtSites;
@@ -120,6 +125,9 @@ int oneRun(const Settings& settings) {
   const double cpuBegin = cpuSeconds();
   for (long long frame = 1; frame < frames; ++frame) {
     if ((frame - 1) % orderFrames == 0) {
+      // The player answers what waits for an answer (the tenth site's free-building offer pauses building
+      // until then) and orders again.
+      ScriptDriver::instance().execute("gift close");
       Player::getInstance().build(1);
       const int sites = Player::getInstance().getBuildTotalCount();
       if (sites > 0 && sites % 100 == 0 && !rssAtSites.count(sites)) rssAtSites[sites] = statusMiB("VmRSS");
@@ -154,6 +162,7 @@ int oneRun(const Settings& settings) {
       << "frame_cpu_us " << gameCpu / static_cast<double>(frames - 1) * 1e6 << "\n"
       << "bare_frame_us " << bareWall / static_cast<double>(frames - 1) * 1e6 << "\n"
       << "first_frame_ms " << firstFrameMs << "\n"
+      << "first_frame_cpu_ms " << firstFrameCpuMs << "\n"
       << "sites " << sites << "\n"
       << "peak_mib " << peak << "\n";
   for (const auto& [count, mib] : rssAtSites) out << "rss_mib_at_" << count << " " << mib << "\n";
@@ -258,6 +267,7 @@ int main(int argc, char** argv) {
   printSpread("game frame, CPU time", figures["frame_cpu_us"], "us");
   printSpread("bare frame", figures["bare_frame_us"], "us");
   printSpread("first frame", figures["first_frame_ms"], "ms from process start");
+  printSpread("first frame, CPU time", figures["first_frame_cpu_ms"], "ms of CPU from process start");
   printSpread("trackfall --frames 1", processRuns, "ms, whole process");
   printSpread("empty process", emptyRuns, "ms, the same shell line");
   printSpread("sites built", figures["sites"], "");
