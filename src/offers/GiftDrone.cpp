@@ -1,6 +1,7 @@
 #include "offers/GiftDrone.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "core/Config.h"
@@ -18,10 +19,17 @@
 namespace {
 constexpr int32_t kMinBuildings = 6;
 
-int32_t storedCount() {
-  const auto stored = Util::getPref("GiftDroneCount");
+int32_t countIn(const std::optional<std::string>& stored) {
   const auto count = stored ? Util::parseInt32(*stored) : std::nullopt;
   return count.value_or(0);
+}
+
+int32_t storedCount() { return countIn(Util::getPref("GiftDroneCount")); }
+
+// The dump reads the count without the game's read log line, so a script that dumps often does not flood it.
+int32_t dumpedCount() {
+  const PrefStore& store = PrefStore::instance();
+  return countIn(store.has("GiftDroneCount") ? std::optional(store.get("GiftDroneCount")) : std::nullopt);
 }
 }  // namespace
 
@@ -94,7 +102,7 @@ std::string GiftDrone::tapCommand(const std::vector<std::string>& args) {
 bool GiftDrone::isOpen() const { return mDrone && mDrone->isActive(); }
 
 nlohmann::json GiftDrone::dumpState() const {
-  nlohmann::json state = {{"mTimer", mTimer}, {"mClose", mClose}, {"GiftDroneCount", storedCount()}};
+  nlohmann::json state = {{"mTimer", mTimer}, {"mClose", mClose}, {"GiftDroneCount", dumpedCount()}};
   state["mDrone"] = mDrone ? mDrone->dumpState() : nlohmann::json();
   return state;
 }

@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/TextMesh.h"
 #include "engine/Time.h"
+#include "world/GoldPopupLayer.h"
 
 void BlockGoldTextScript::init(const std::string& number, const glm::vec3&) {
   GameObject* icon = gameObject()->find("Icon");
@@ -22,9 +23,10 @@ void BlockGoldTextScript::init(const std::string& number, const glm::vec3&) {
 }
 
 void BlockGoldTextScript::update() {
+  GameObject& label = *gameObject();
+  placeGoldPopupLayer(label);
   if (GameFlags::BUILD_PAUSE) return;
   const float dt = Time::deltaTime();
-  GameObject& label = *gameObject();
   if (const Camera* camera = Camera::main()) {
     label.setRotation(camera->gameObject()->rotation());
     if (camera->orthographic) label.setLocalScale(glm::vec3(camera->orthographicSize / kReferenceViewSize));

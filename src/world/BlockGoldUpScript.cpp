@@ -13,6 +13,7 @@
 #include "engine/RenderSettings.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "world/GoldPopupLayer.h"
 #include "world/WorldEvents.h"
 
 namespace {
@@ -44,8 +45,9 @@ void BlockGoldUpScript::start() {
 }
 
 void BlockGoldUpScript::update() {
-  if (!mStart || GameFlags::BUILD_PAUSE) return;
   GameObject& coin = *gameObject();
+  placeGoldPopupLayer(coin);
+  if (!mStart || GameFlags::BUILD_PAUSE) return;
   const float dt = Time::deltaTime();
   coin.setLocalRotation(coin.localRotation() * glm::angleAxis(glm::radians(kSpinDegreesPerFrame), glm::vec3(0, 1, 0)));
   if (mStatus == 0) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "WorldFixtures.h"
+#include "core/GameFlags.h"
 #include "engine/Camera.h"
 #include "engine/LocalClock.h"
 #include "engine/MeshRenderer.h"
@@ -15,6 +16,7 @@
 #include "world/BlockGoldTextScript.h"
 #include "world/BlockGoldUpScript.h"
 #include "world/Drone.h"
+#include "world/WorldEvents.h"
 
 namespace {
 class EffectGoldTest : public ::testing::Test, public WorldFixture {
@@ -71,6 +73,40 @@ TEST_P(EffectGoldSpeedTest, TheHopDriftsFasterTheFurtherItHasToGo) {
 INSTANTIATE_TEST_SUITE_P(Distances, EffectGoldSpeedTest,
                          ::testing::Values(SpeedCase{{3, 0, 1}, {0, 0, 0}, 6.0f}, SpeedCase{{0.2f, 0, 0}, {0, 0, 0}, 2.0f},
                                            SpeedCase{{0, 5, -4}, {1, 0, 0}, 8.0f}));
+
+// Pop-ups fly over the interface's panels, but while a dialog is open they go under it with the world,
+// also while the dialog pauses the build.
+TEST_F(EffectGoldTest, PopupsGoUnderTheInterfaceWhileADialogIsOpen) {
+  struct Dialog : WorldEvents {
+    bool open = false;
+    bool isOpenMenu() override { return open; }
+  } dialog;
+  GameObject* coinObject = coin({1, 1, 1}, {0.5f, 1, 0.5f})->gameObject();
+  object("Face", coinObject)->addComponent<MeshRenderer>();
+  GameObject* labelObject = label({0, 1, 0})->gameObject();
+  auto overlaid = [&] {
+    std::vector<bool> flags;
+    for (GameObject* popup : {coinObject, labelObject}) {
+      for (MeshRenderer* part : popup->getComponentsInChildren<MeshRenderer>(true)) flags.push_back(part->overlay());
+      for (TextMesh* text : popup->getComponentsInChildren<TextMesh>(true)) flags.push_back(text->overlay());
+    }
+    return flags;
+  };
+  const size_t parts = overlaid().size();
+  ASSERT_EQ(parts, 4u);
+  WorldEvents::setListener(&dialog);
+  frames(1);
+  EXPECT_EQ(overlaid(), std::vector<bool>(parts, true));
+  dialog.open = true;
+  GameFlags::BUILD_PAUSE = true;
+  frames(1);
+  EXPECT_EQ(overlaid(), std::vector<bool>(parts, false));
+  GameFlags::BUILD_PAUSE = false;
+  dialog.open = false;
+  frames(1);
+  EXPECT_EQ(overlaid(), std::vector<bool>(parts, true));
+  WorldEvents::setListener(nullptr);
+}
 
 TEST_F(EffectGoldTest, ACoinHopsToItsPointThenFliesIntoTheGoldCounter) {
   MainMenu::getInstance()->setGoldUpMovePoint({86, 916, 0});
