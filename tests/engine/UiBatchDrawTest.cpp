@@ -78,15 +78,15 @@ class UiBatchDrawTest : public ::testing::Test {
   std::string mPreviousRoot;
 };
 
-// Sprites of different pictures share a texture and labels share their font's: the interleaved rows take a
-// draw for the sprites and one for the labels, and each picture still shows its own colours.
+// Sprites of different pictures share a texture and labels share their font's: over the plain backdrop the
+// interleaved rows take a draw for the sprites and one for the labels, and each picture keeps its colours.
 TEST_F(UiBatchDrawTest, InterleavedSpritesAndLabelsTakeOneDrawEachAndShowTheirOwnPictures) {
   auto prototype = Resources::parseTemplate(interfaceJson(), "test");
   ASSERT_TRUE(prototype);
   Engine::instance().scene().instantiate(*prototype);
   Engine::instance().scene().frame();
   mBackend->drawAndFinish();
-  EXPECT_EQ(UiModule::lastDrawCalls(), 2);
+  EXPECT_EQ(UiModule::lastDrawCalls(), 3);
   const std::vector<std::uint8_t> frame = Screenshot::readFramebuffer(kWidth, kHeight);
   for (int i = 0; i < kRows; ++i) {
     const auto sprite = Resources::loadSprite(kSprites[i]);

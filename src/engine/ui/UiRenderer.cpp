@@ -106,14 +106,20 @@ UiRenderer::UiRenderer() {
   attribute(4, 1, offsetof(UiVertex, outlineWidth));
   glBindVertexArray(0);
 
-  mWhite.path = "(white)";
-  mWhite.width = mWhite.height = 4;
-  mWhite.setPixels(std::vector<std::uint8_t>(4 * 4 * 4, 255));
+  // Plain-colour quads sample one white texel, unfiltered: the rasteriser's cheapest lookup, where a texel of
+  // an atlas page would be filtered on every pixel of the large shades and panels.
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &mWhite);
+  glBindTexture(GL_TEXTURE_2D, mWhite);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
 UiRenderer::~UiRenderer() {
   for (auto& [key, entry] : mSprites) glDeleteTextures(1, &entry.texture);
   for (auto& [key, entry] : mFonts) glDeleteTextures(1, &entry.texture);
+  if (mWhite) glDeleteTextures(1, &mWhite);
   if (mVertexBuffer) glDeleteBuffers(1, &mVertexBuffer);
   if (mIndexBuffer) glDeleteBuffers(1, &mIndexBuffer);
   if (mVertexArray) glDeleteVertexArrays(1, &mVertexArray);
@@ -125,7 +131,7 @@ void UiRenderer::abandon() {
   mTextShader.abandon();
   mSpriteShader.abandon();
   mAtlas.abandon();
-  mVertexArray = mVertexBuffer = mIndexBuffer = 0;
+  mVertexArray = mVertexBuffer = mIndexBuffer = mWhite = 0;
   mVertexCapacity = mIndexQuads = 0;
 }
 
@@ -174,7 +180,8 @@ void UiRenderer::ensureIndexCapacity(size_t quads) {
 
 UiRenderer::Source UiRenderer::sourceFor(const UiTexture& texture) {
   if (texture.font) return {fontTexture(*texture.font), {}, true};
-  const Sprite& sprite = texture.sprite && !texture.sprite->pixels().empty() ? *texture.sprite : mWhite;
+  if (!texture.sprite || texture.sprite->pixels().empty()) return {mWhite, {}, false};
+  const Sprite& sprite = *texture.sprite;
   if (const auto place = mAtlas.place(sprite)) return {place->texture, *place, false};
   return {ownTexture(sprite), {}, false};
 }

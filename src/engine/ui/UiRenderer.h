@@ -69,7 +69,7 @@ class UiRenderer {
   unsigned mVertexArray = 0, mVertexBuffer = 0, mIndexBuffer = 0;
   size_t mVertexCapacity = 0;  // bytes
   size_t mIndexQuads = 0;
-  Sprite mWhite;  // what plain-colour quads sample, kept in the atlas with the sprites
+  unsigned mWhite = 0;  // what plain-colour quads sample
   UiAtlas mAtlas;
   std::unordered_map<const void*, SpriteTexture> mSprites;
   std::unordered_map<const void*, FontTexture> mFonts;
