@@ -65,18 +65,21 @@ def play_script():
         if n == 2:
             lines += ["order 1", "order 1", "order 1"]
     # The camera button walks the views; a station phase puts the camera back in its station view, so each
-    # view is taken while one station rises: 2 -> 3 far side -> 4 low, then 2 -> 5 from above -> 1 close.
+    # view is taken where it has time to settle: 2 -> 3 far side -> 4 low while a station rises, the low
+    # view kept into the next site, 2 -> 5 from above early in a later site, 2 -> 1 close as a station starts.
     lines += ["until Build/mStatus 2 120"] + camera(1) + ["until CameraFlow/distance 30.0 15", shot("view3-far")]
     lines += camera(1) + ["until CameraFlow/distance 3.0 15", shot("view4-low")]
-    lines += ["until Build/mStatus 1 60", "seconds 2", shot("view4-low-clearing"), "order 1", "order 1"]
-    lines += ["until Build/mStatus 2 120"] + camera(3) + ["until CameraFlow/pitch 90.0 15", shot("view5-above")]
-    lines += camera(1) + ["until CameraFlow/distance 7.0 15", shot("view1-close")]
+    lines += ["until Build/mStatus 1 60", "seconds 5", shot("view4-low-clearing"), "order 1", "order 1"]
+    lines += ["until Build/mStatus 2 120", "until Build/mStatus 1 120"] + camera(3)
+    lines += ["until CameraFlow/pitch 90.0 15", shot("view5-above")]
+    lines += ["until Build/mStatus 2 120"] + camera(4) + ["until CameraFlow/distance 7.0 15", shot("view1-close")]
     lines += camera(1) + ["seconds 2", shot("view2-station")]
     lines += ["press Main/Bottom/BuildMenu", "seconds 1", shot("build-menu"), "press Build/Menu/Close", "seconds 1"]
     # The rest of ten minutes in half-second frames (the pictures do not need every frame drawn).
     for _ in range(8):
         lines += ["order 1"] + ["step 0.5"] * 100
-    lines += ["seconds 1", shot("after-ten-minutes"), "frames 1", "quit"]
+    # A free building's gift offer may be up: turned down, as a player in a hurry would.
+    lines += ["gift close", "seconds 2", shot("after-ten-minutes"), "frames 1", "quit"]
     return lines
 
 
