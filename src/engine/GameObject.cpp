@@ -74,6 +74,7 @@ std::unique_ptr<GameObject> GameObject::detachFromParent() {
   std::unique_ptr<GameObject> self = std::move(*it);
   siblings.erase(it);
   mParent = nullptr;
+  invalidateWorld();
   return self;
 }
 
@@ -86,6 +87,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
   std::unique_ptr<GameObject> self = detachFromParent();
   newParent->mChildren.push_back(std::move(self));
   mParent = newParent;
+  invalidateWorld();
   // Out of an interface, its moves are no layout's business any more.
   if (newParent->mLayoutRead != LayoutRead::None) noteLayoutChange();
   else if (mLayoutRead != LayoutRead::None) unwatchLayout();
@@ -93,7 +95,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     setPosition(worldPosition);
     setRotation(worldRotation);
     const glm::vec3 parentScale = newParent->lossyScale();
-    mLocalScale = worldScale / parentScale;
+    setLocalScale(worldScale / parentScale);
   }
   updateActiveInHierarchy();
 }
@@ -106,6 +108,7 @@ void GameObject::unwatchLayout() {
 GameObject* GameObject::addChild(std::unique_ptr<GameObject> child) {
   if (mLayoutRead != LayoutRead::None) noteLayoutChange();
   child->mParent = this;
+  child->invalidateWorld();
   mChildren.push_back(std::move(child));
   GameObject* added = mChildren.back().get();
   added->updateActiveInHierarchy();
@@ -156,7 +159,7 @@ void GameObject::updateActiveInHierarchy() {
 
 glm::vec3 GameObject::localEulerAngles() const { return eulerFromQuat(mLocalRotation); }
 
-void GameObject::setLocalEulerAngles(const glm::vec3& degrees) { mLocalRotation = quatFromEuler(degrees); }
+void GameObject::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(quatFromEuler(degrees)); }
 
 glm::mat4 GameObject::localMatrix() const {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), mLocalPosition);
@@ -165,8 +168,18 @@ glm::mat4 GameObject::localMatrix() const {
 }
 
 glm::mat4 GameObject::localToWorldMatrix() const {
-  const GameObject* p = parent();
-  return p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+  if (!mWorldValid) {
+    const GameObject* p = parent();
+    mWorld = p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+    mWorldValid = true;
+  }
+  return mWorld;
+}
+
+void GameObject::invalidateWorldTree() {
+  mWorldValid = false;
+  for (const auto& child : mChildren)
+    if (child->mWorldValid) child->invalidateWorldTree();
 }
 
 glm::vec3 GameObject::position() const {
@@ -186,7 +199,7 @@ glm::quat GameObject::rotation() const {
 
 void GameObject::setRotation(const glm::quat& rotation) {
   const GameObject* p = parent();
-  mLocalRotation = p ? glm::inverse(p->rotation()) * rotation : rotation;
+  setLocalRotation(p ? glm::inverse(p->rotation()) * rotation : rotation);
 }
 
 glm::vec3 GameObject::eulerAngles() const { return eulerFromQuat(rotation()); }

@@ -53,20 +53,29 @@ class GameObject {
   // Transform, local to the parent.
   glm::vec3 localPosition() const { return mLocalPosition; }
   void setLocalPosition(const glm::vec3& position) {
-    if (mLayoutRead != LayoutRead::None && std::memcmp(&position, &mLocalPosition, sizeof position) != 0 &&
-        (mLayoutRead == LayoutRead::Position || hasNegativeZero(position)))
+    if (std::memcmp(&position, &mLocalPosition, sizeof position) == 0) return;
+    if (mLayoutRead == LayoutRead::Position || (mLayoutRead == LayoutRead::ZeroSigns && hasNegativeZero(position)))
       noteLayoutChange();
     mLocalPosition = position;
+    invalidateWorld();
   }
   glm::quat localRotation() const { return mLocalRotation; }
-  void setLocalRotation(const glm::quat& rotation) { mLocalRotation = rotation; }
+  void setLocalRotation(const glm::quat& rotation) {
+    if (std::memcmp(&rotation, &mLocalRotation, sizeof rotation) == 0) return;
+    mLocalRotation = rotation;
+    invalidateWorld();
+  }
   glm::vec3 localEulerAngles() const;
   void setLocalEulerAngles(const glm::vec3& degrees);
   glm::vec3 localScale() const { return mLocalScale; }
-  void setLocalScale(const glm::vec3& scale) { mLocalScale = scale; }
+  void setLocalScale(const glm::vec3& scale) {
+    if (std::memcmp(&scale, &mLocalScale, sizeof scale) == 0) return;
+    mLocalScale = scale;
+    invalidateWorld();
+  }
   glm::mat4 localMatrix() const;
 
-  // Transform in world space.
+  // Transform in world space. The matrix is kept until this object or an ancestor moves.
   glm::mat4 localToWorldMatrix() const;
   glm::vec3 position() const;
   void setPosition(const glm::vec3& position);
@@ -147,6 +156,12 @@ class GameObject {
     for (const auto& child : mChildren) child->template collectComponents<T>(found, includeInactive);
   }
   void updateActiveInHierarchy();
+  // Drops the kept world matrix here and below; a child keeps one only while its parent does, so the walk
+  // stops where none is kept.
+  void invalidateWorld() {
+    if (mWorldValid) invalidateWorldTree();
+  }
+  void invalidateWorldTree();
   std::unique_ptr<GameObject> detachFromParent();
   void unwatchLayout();
   static bool hasNegativeZero(const glm::vec3& v) {
@@ -165,6 +180,8 @@ class GameObject {
   glm::vec3 mLocalPosition{0.0f};
   glm::quat mLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 mLocalScale{1.0f};
+  mutable glm::mat4 mWorld{1.0f};
+  mutable bool mWorldValid = false;
   bool mActiveSelf = true;
   bool mActiveInHierarchy = true;
   bool mIsSceneRoot = false;

@@ -60,6 +60,49 @@ TEST(GameObjectTest, WorldTransformComposesAndSetParentKeepsWorldPlacement) {
   EXPECT_TRUE(near(child->position(), {10 + 0, -5, -11}));
 }
 
+// World placements are kept between reads; every later move of the object or of an ancestor, and every
+// change of parent, must show in the next read. Each case reads first, so a kept matrix exists to go stale.
+TEST(GameObjectTest, WorldPlacementFollowsEveryMoveAfterARead) {
+  struct Case {
+    const char* name;
+    void (*change)(GameObject& grandparent, GameObject& parent, GameObject& child, GameObject& other);
+    glm::vec3 childWorld;
+  };
+  const Case cases[] = {
+      {"grandparent moved", [](GameObject& g, GameObject&, GameObject&, GameObject&) { g.setLocalPosition({10, 0, 0}); },
+       {11, 2, 3}},
+      {"parent turned", [](GameObject&, GameObject& p, GameObject&, GameObject&) { p.setLocalEulerAngles({0, 90, 0}); },
+       {3, 2, -1}},
+      {"grandparent scaled", [](GameObject& g, GameObject&, GameObject&, GameObject&) { g.setLocalScale({2, 2, 2}); },
+       {2, 4, 6}},
+      {"parent turned by world rotation",
+       [](GameObject&, GameObject& p, GameObject&, GameObject&) { p.setRotation(quatFromEuler({0, 180, 0})); },
+       {-1, 2, -3}},
+      {"child moved to another parent, keeping its place",
+       [](GameObject&, GameObject&, GameObject& c, GameObject& o) {
+         c.setParent(&o, true);
+         o.setLocalPosition({0, 100, 0});
+       },
+       {-4, 102, 3}},
+      {"child moved to another parent, keeping its local placement",
+       [](GameObject&, GameObject&, GameObject& c, GameObject& o) { c.setParent(&o, false); }, {6, 2, 3}},
+  };
+  for (const auto& c : cases) {
+    Scene scene;
+    GameObject* grandparent = scene.createObject("G");
+    GameObject* parent = scene.createObject("P", grandparent);
+    GameObject* child = scene.createObject("C", parent);
+    GameObject* other = scene.createObject("O");
+    child->setLocalPosition({1, 2, 3});
+    other->setLocalPosition({5, 0, 0});
+    EXPECT_TRUE(near(child->position(), {1, 2, 3})) << c.name;
+    EXPECT_TRUE(near(other->position(), {5, 0, 0})) << c.name;
+    c.change(*grandparent, *parent, *child, *other);
+    EXPECT_TRUE(near(child->position(), c.childWorld)) << c.name << ": " << child->position().x << " "
+                                                         << child->position().y << " " << child->position().z;
+  }
+}
+
 TEST(GameObjectTest, EulerAnglesRoundTrip) {
   const glm::vec3 cases[] = {{30, 45, 0}, {0, 0, 90}, {10, 200, 30}, {-20, 0, 0}};
   for (const auto& degrees : cases) {
