@@ -20,13 +20,14 @@ void BlockGoldTextScript::init(const std::string& number, const glm::vec3&) {
   mText = text ? text->getComponent<TextMesh>() : nullptr;
   if (mText) mText->setText(number);
   mTimer = 1.0f;
+  mLayer.gather(*gameObject());
 }
 
 void BlockGoldTextScript::update() {
-  GameObject& label = *gameObject();
-  placeGoldPopupLayer(label);
+  mLayer.update();
   if (GameFlags::BUILD_PAUSE) return;
   const float dt = Time::deltaTime();
+  GameObject& label = *gameObject();
   if (const Camera* camera = Camera::main()) {
     label.setRotation(camera->gameObject()->rotation());
     if (camera->orthographic) label.setLocalScale(glm::vec3(camera->orthographicSize / kReferenceViewSize));

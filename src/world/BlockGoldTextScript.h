@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "world/GoldPopupLayer.h"
 
 class MeshRenderer;
 class TextMesh;
@@ -30,4 +31,5 @@ class BlockGoldTextScript : public ComponentOf<BlockGoldTextScript> {
 
  private:
   std::vector<MeshRenderer*> mIconParts;  // the icon's renderer and those of its relief, all fading
+  GoldPopupLayer mLayer;
 };

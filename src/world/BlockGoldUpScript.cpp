@@ -42,12 +42,13 @@ void BlockGoldUpScript::init(const glm::vec3& position, const glm::vec3& endPosi
 void BlockGoldUpScript::start() {
   mStatus = 0;
   mTimer = 0.0f;
+  mLayer.gather(*gameObject());
 }
 
 void BlockGoldUpScript::update() {
-  GameObject& coin = *gameObject();
-  placeGoldPopupLayer(coin);
+  mLayer.update();
   if (!mStart || GameFlags::BUILD_PAUSE) return;
+  GameObject& coin = *gameObject();
   const float dt = Time::deltaTime();
   coin.setLocalRotation(coin.localRotation() * glm::angleAxis(glm::radians(kSpinDegreesPerFrame), glm::vec3(0, 1, 0)));
   if (mStatus == 0) {

@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
+#include "world/GoldPopupLayer.h"
 #include "engine/ui/AnimationCurve.h"
 
 class GameObject;
@@ -30,4 +31,7 @@ class BlockGoldUpScript : public ComponentOf<BlockGoldUpScript> {
   float mTimer = 0.0f;
   float mSpeed = 0.0f;
   bool mStart = false;
+
+ private:
+  GoldPopupLayer mLayer;
 };

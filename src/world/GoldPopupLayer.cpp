@@ -5,8 +5,16 @@
 #include "engine/TextMesh.h"
 #include "world/WorldEvents.h"
 
-void placeGoldPopupLayer(GameObject& popup) {
+void GoldPopupLayer::gather(const GameObject& popup) {
+  mParts = popup.getComponentsInChildren<MeshRenderer>(true);
+  mTexts = popup.getComponentsInChildren<TextMesh>(true);
+  mOverInterface.reset();
+}
+
+void GoldPopupLayer::update() {
   const bool overInterface = !WorldEvents::listener().isOpenMenu();
-  for (MeshRenderer* part : popup.getComponentsInChildren<MeshRenderer>(true)) part->setOverlay(overInterface);
-  for (TextMesh* text : popup.getComponentsInChildren<TextMesh>(true)) text->setOverlay(overInterface);
+  if (mOverInterface == overInterface) return;
+  mOverInterface = overInterface;
+  for (MeshRenderer* part : mParts) part->setOverlay(overInterface);
+  for (TextMesh* text : mTexts) text->setOverlay(overInterface);
 }
