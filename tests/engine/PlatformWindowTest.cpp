@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -23,31 +24,11 @@
 #include "engine/ui/UiModule.h"
 
 namespace {
-constexpr int kWidth = 270, kHeight = 480;
 
 // A real window (SDL's offscreen driver under ctest), its platform and the engine's scene.
-class PlatformWindowTest : public ::testing::Test {
+class PlatformWindowTest : public WindowFixture {
  protected:
-  void SetUp() override {
-    TestSupport::resetEngine();
-    Screen::setSize(kWidth, kHeight);
-    SdlBackend::Settings settings;
-    settings.width = kWidth;
-    settings.height = kHeight;
-    mBackend = SdlBackend::create(settings);
-    if (!mBackend) GTEST_SKIP() << "no window: set SDL_VIDEODRIVER=offscreen or DISPLAY";
-    mPreviousRoot = Resources::root();
-    Resources::setRoot(TRACKFALL_ASSET_DIR);
-  }
-  void TearDown() override {
-    Engine::instance().scene().clear();
-    EventSystem::instance().reset();
-    RenderPasses::clear();
-    mBackend.reset();
-    if (!mPreviousRoot.empty()) Resources::setRoot(mPreviousRoot);
-    TestSupport::resetEngine();
-    Screen::setSize(540, 960);
-  }
+  PlatformWindowTest() : WindowFixture(Interface::Absent) {}
   std::vector<std::uint8_t> drawn() {
     mBackend->drawAndFinish();
     return Screenshot::readFramebuffer(kWidth, kHeight);
@@ -64,8 +45,6 @@ class PlatformWindowTest : public ::testing::Test {
     SDL_PushEvent(&event);
   }
 
-  std::unique_ptr<SdlBackend> mBackend;
-  std::string mPreviousRoot;
 };
 
 // World blocks with their shadows, an interface sprite and text: GL objects of both renderers.

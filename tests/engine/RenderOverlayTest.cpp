@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -20,36 +21,14 @@
 #include "engine/ui/UiModule.h"
 
 namespace {
-constexpr int kWidth = 270, kHeight = 480;
 
 // An opaque blue panel over the whole window, as the interface's panels lie over the world.
 const char* kPanel = R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
   {"name": "Panel", "components": [{"type": "RectTransform", "stretch": true}, {"type": "Image", "color": [0.1, 0.2, 0.9, 1]}]}]})";
 
 // The engine's scene in a real window (SDL's offscreen driver under ctest), with the interface installed.
-class RenderOverlayTest : public ::testing::Test {
+class RenderOverlayTest : public WindowFixture {
  protected:
-  void SetUp() override {
-    TestSupport::resetEngine();
-    Screen::setSize(kWidth, kHeight);
-    SdlBackend::Settings settings;
-    settings.width = kWidth;
-    settings.height = kHeight;
-    mBackend = SdlBackend::create(settings);
-    if (!mBackend) GTEST_SKIP() << "no window: set SDL_VIDEODRIVER=offscreen or DISPLAY";
-    mPreviousRoot = Resources::root();
-    Resources::setRoot(TRACKFALL_ASSET_DIR);
-    UiModule::install();
-  }
-  void TearDown() override {
-    Engine::instance().scene().clear();
-    EventSystem::instance().reset();
-    RenderPasses::clear();
-    mBackend.reset();
-    if (!mPreviousRoot.empty()) Resources::setRoot(mPreviousRoot);
-    TestSupport::resetEngine();
-    Screen::setSize(540, 960);
-  }
   GameObject* redCube(const glm::vec3& position, bool overlay) {
     GameObject* object = Engine::instance().scene().createObject("Cube");
     object->setPosition(position);
@@ -65,8 +44,6 @@ class RenderOverlayTest : public ::testing::Test {
     return {p[0], p[1], p[2]};
   }
 
-  std::unique_ptr<SdlBackend> mBackend;
-  std::string mPreviousRoot;
 };
 
 // Gold pop-ups fly into the interface: renderers and texts marked overlay show over its panels, the rest of

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/RenderPasses.h"
@@ -18,7 +19,6 @@
 #include "engine/ui/UiModule.h"
 
 namespace {
-constexpr int kWidth = 270, kHeight = 480;
 const char* const kSprites[] = {"Images/ui/panel", "Images/build_bar_1", "Images/ui/panel_dark", "Images/build_bar_3"};
 constexpr int kRows = static_cast<int>(std::size(kSprites));
 
@@ -50,33 +50,7 @@ glm::vec3 centreOf(const Sprite& sprite, int half) {
   return sum / static_cast<float>(count);
 }
 
-class UiBatchDrawTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    TestSupport::resetEngine();
-    Screen::setSize(kWidth, kHeight);
-    SdlBackend::Settings settings;
-    settings.width = kWidth;
-    settings.height = kHeight;
-    mBackend = SdlBackend::create(settings);
-    if (!mBackend) GTEST_SKIP() << "no window: set SDL_VIDEODRIVER=offscreen or DISPLAY";
-    mPreviousRoot = Resources::root();
-    Resources::setRoot(TRACKFALL_ASSET_DIR);
-    UiModule::install();
-  }
-  void TearDown() override {
-    Engine::instance().scene().clear();
-    EventSystem::instance().reset();
-    RenderPasses::clear();
-    mBackend.reset();
-    if (!mPreviousRoot.empty()) Resources::setRoot(mPreviousRoot);
-    TestSupport::resetEngine();
-    Screen::setSize(540, 960);
-  }
-
-  std::unique_ptr<SdlBackend> mBackend;
-  std::string mPreviousRoot;
-};
+using UiBatchDrawTest = WindowFixture;
 
 // Sprites of different pictures share a texture and labels share their font's: over the plain backdrop the
 // interleaved rows take a draw for the sprites and one for the labels, and each picture keeps its colours.

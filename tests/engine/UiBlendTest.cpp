@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "engine/Engine.h"
 #include "engine/RenderPasses.h"
 #include "engine/Resources.h"
@@ -17,7 +18,6 @@
 #include "engine/ui/UiModule.h"
 
 namespace {
-constexpr int kWidth = 270, kHeight = 480;
 constexpr float kBackdrop[3] = {0.6f, 0.8f, 0.4f};
 
 // A translucent interface image over an opaque one, as a dialog's shade lies over the game.
@@ -58,33 +58,7 @@ std::string interfaceJson() {
 }
 
 // The drawn frame of a real window (SDL's offscreen driver under ctest).
-class UiBlendTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    TestSupport::resetEngine();
-    Screen::setSize(kWidth, kHeight);
-    SdlBackend::Settings settings;
-    settings.width = kWidth;
-    settings.height = kHeight;
-    mBackend = SdlBackend::create(settings);
-    if (!mBackend) GTEST_SKIP() << "no window: set SDL_VIDEODRIVER=offscreen or DISPLAY";
-    mPreviousRoot = Resources::root();
-    Resources::setRoot(TRACKFALL_ASSET_DIR);
-    UiModule::install();
-  }
-  void TearDown() override {
-    Engine::instance().scene().clear();
-    EventSystem::instance().reset();
-    RenderPasses::clear();
-    mBackend.reset();
-    if (!mPreviousRoot.empty()) Resources::setRoot(mPreviousRoot);
-    TestSupport::resetEngine();
-    Screen::setSize(540, 960);
-  }
-
-  std::unique_ptr<SdlBackend> mBackend;
-  std::string mPreviousRoot;
-};
+using UiBlendTest = WindowFixture;
 
 // The screen shows each overlay as "over" compositing says: its colour times its alpha plus what lies
 // under it times one minus its alpha, to within rounding.
