@@ -11,7 +11,6 @@
 // With --baseline-game (e.g. a build of main before a change) both binaries run each phase in turn, and
 // every figure gets the ratio to the baseline's in the same run.
 #include <fcntl.h>
-#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "TwoCores.h"
 #include "engine/PrefStore.h"
 
 extern char** environ;
@@ -41,22 +41,6 @@ using Clock = std::chrono::steady_clock;
 using Keys = std::vector<std::pair<std::string, std::string>>;
 
 constexpr long long kClock = 1800000000;  // the local clock every run starts at
-
-// Two cores for the process and its children, two rasteriser threads for llvmpipe.
-void limitToTwoCores() {
-  setenv("LP_NUM_THREADS", "2", 0);
-  cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0) return;
-  cpu_set_t two;
-  CPU_ZERO(&two);
-  int taken = 0;
-  for (int cpu = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
-    if (CPU_ISSET(cpu, &allowed)) {
-      CPU_SET(cpu, &two);
-      ++taken;
-    }
-  sched_setaffinity(0, sizeof(two), &two);
-}
 
 struct Phase {
   std::string name;

@@ -3,7 +3,6 @@
 // with ten cabins and a hundred flying coins. Each figure comes with a baseline frame (the same window
 // drawing only the sky) measured in the same process, so the ratio stays comparable across machines.
 #include <benchmark/benchmark.h>
-#include <sched.h>
 #include <time.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TwoCores.h"
 #include "core/GameSetup.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -28,23 +28,6 @@
 
 namespace {
 constexpr int kWidth = 540, kHeight = 960;
-
-// Two cores for the process and two rasteriser threads for llvmpipe (LP_NUM_THREADS may ask otherwise).
-void limitToTwoCores() {
-  setenv("LP_NUM_THREADS", "2", 0);
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0) return;
-  cpu_set_t two;
-  CPU_ZERO(&two);
-  int taken = 0;
-  for (int cpu = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
-    if (CPU_ISSET(cpu, &allowed)) {
-      CPU_SET(cpu, &two);
-      ++taken;
-    }
-  sched_setaffinity(0, sizeof(two), &two);
-}
 
 SdlBackend& window() {
   static std::unique_ptr<SdlBackend> backend = [] {
@@ -214,6 +197,7 @@ BENCHMARK(BM_HeaviestWorldFrame)
 
 int main(int argc, char** argv) {
   limitToTwoCores();
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
   Resources::setRoot(TRACKFALL_ASSET_DIR);
   GameSetup::registerComponents();
   benchmark::Initialize(&argc, argv);
