@@ -46,9 +46,6 @@ std::string oneDecimal(double value) {
 }
 
 constexpr const char* kChangeColour = "#FFABABFF";
-
-std::string wholeNumber(double value) { return std::to_string(static_cast<long long>(value)); }
-
 }  // namespace
 
 void MainMenu::setTransform(GameObject* transform) {
@@ -322,7 +319,7 @@ void MainMenu::setQuickUpgrade(int32_t buildId) {
   map.setText("UpgradeGoldText", changeText(Formula::buildProducesGold(buildId, level, player.mBuildCount),
                                            Formula::buildProducesGold(buildId, next, player.mBuildCount),
                                            formatAmount, kChangeColour));
-  map.setText("UpgradeSpeedText", changeText(Formula::buildSpeed(level), Formula::buildSpeed(next), wholeNumber,
+  map.setText("UpgradeSpeedText", changeText(Formula::buildSpeed(level), Formula::buildSpeed(next), wholeNumberText,
                                             kChangeColour) +
                                       " BLOCKS/S");
   map.setText("UpgradeButtonText", language.getText(evolve ? 118 : 117));

@@ -69,7 +69,6 @@ const char* const kRequirementWidgets[] = {"RequiresResourcesFree",     "Require
 std::string keyOf(const std::string& name, int32_t buildId) { return name + std::to_string(buildId); }
 std::string amountText(double amount) { return Util::formatNumber(amount, GameFlags::HASHTAG); }
 
-std::string wholeNumber(double value) { return std::to_string(static_cast<long long>(value)); }
 std::string increment(double now, double next) { return changeText(now, next, amountText, kChangeColour); }
 }  // namespace
 
@@ -235,7 +234,7 @@ void UpgradeMenu::setProduces(const Config::BuildLevelData& current, const Confi
 void UpgradeMenu::setSpeed(int32_t level, int32_t next) {
   const WidgetMap& widgets = mTransformDictionary;
   widgets.setText("SpeedTitle", Language::getInstance().getText(121));
-  widgets.setText("SpeedText", changeText(Formula::buildSpeed(level), Formula::buildSpeed(next), wholeNumber,
+  widgets.setText("SpeedText", changeText(Formula::buildSpeed(level), Formula::buildSpeed(next), wholeNumberText,
                                          kChangeColour) +
                                   " BLOCKS/S");
 }

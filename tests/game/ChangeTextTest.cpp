@@ -5,8 +5,6 @@
 #include "screens/ChangeText.h"
 
 namespace {
-std::string whole(double value) { return std::to_string(static_cast<long long>(value)); }
-
 TEST(ChangeTextTest, ShowsTheChangeWithItsOwnSign) {
   struct Case {
     double now, next;
@@ -16,6 +14,7 @@ TEST(ChangeTextTest, ShowsTheChangeWithItsOwnSign) {
                         {168, 185, "168 + <color=#FFABABFF>17</color>"},
                         {97, 94, "97 - <color=#FFABABFF>3</color>"},
                         {0, 5, "0 + <color=#FFABABFF>5</color>"}};
-  for (const auto& c : cases) EXPECT_EQ(changeText(c.now, c.next, whole, "#FFABABFF"), c.shown) << c.now << " " << c.next;
+  for (const auto& c : cases)
+    EXPECT_EQ(changeText(c.now, c.next, wholeNumberText, "#FFABABFF"), c.shown) << c.now << " " << c.next;
 }
 }  // namespace
