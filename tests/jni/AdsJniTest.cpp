@@ -17,22 +17,7 @@ namespace {
 jclass sdkClass() { return env()->FindClass("com/vnt/ads/VantorAds"); }
 
 // What the stand-in SDK wrote down since the last call, and forgets it.
-std::vector<std::string> takeCalls() {
-  JNIEnv* e = env();
-  jclass sdk = sdkClass();
-  jobject list = e->GetStaticObjectField(sdk, e->GetStaticFieldID(sdk, "calls", "Ljava/util/List;"));
-  jclass listClass = e->FindClass("java/util/List");
-  const jint size = e->CallIntMethod(list, e->GetMethodID(listClass, "size", "()I"));
-  std::vector<std::string> calls;
-  for (jint i = 0; i < size; ++i) {
-    auto item = static_cast<jstring>(e->CallObjectMethod(list, e->GetMethodID(listClass, "get", "(I)Ljava/lang/Object;"), i));
-    const char* chars = e->GetStringUTFChars(item, nullptr);
-    calls.emplace_back(chars);
-    e->ReleaseStringUTFChars(item, chars);
-  }
-  e->CallVoidMethod(list, e->GetMethodID(listClass, "clear", "()V"));
-  return calls;
-}
+std::vector<std::string> takeCalls() { return takeRecordedCalls(sdkClass()); }
 
 void setTrueAnswers(const char* names) {
   JNIEnv* e = env();

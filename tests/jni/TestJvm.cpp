@@ -23,3 +23,19 @@ JNIEnv* env() {
   jvm()->GetEnv(&found, JNI_VERSION_1_8);
   return static_cast<JNIEnv*>(found);
 }
+
+std::vector<std::string> takeRecordedCalls(jclass standIn) {
+  JNIEnv* e = env();
+  jobject list = e->GetStaticObjectField(standIn, e->GetStaticFieldID(standIn, "calls", "Ljava/util/List;"));
+  jclass listClass = e->FindClass("java/util/List");
+  const jint size = e->CallIntMethod(list, e->GetMethodID(listClass, "size", "()I"));
+  std::vector<std::string> calls;
+  for (jint i = 0; i < size; ++i) {
+    auto item = static_cast<jstring>(e->CallObjectMethod(list, e->GetMethodID(listClass, "get", "(I)Ljava/lang/Object;"), i));
+    const char* chars = e->GetStringUTFChars(item, nullptr);
+    calls.emplace_back(chars);
+    e->ReleaseStringUTFChars(item, chars);
+  }
+  e->CallVoidMethod(list, e->GetMethodID(listClass, "clear", "()V"));
+  return calls;
+}

@@ -31,22 +31,7 @@ void setCountryAnswer(const char* code) {
 }
 
 // What the stand-in Tools class wrote down since the last call, and forgets it.
-std::vector<std::string> takeToolsCalls() {
-  JNIEnv* e = env();
-  jclass tools = standIn("com/vantor/tools/Tools");
-  jobject list = e->GetStaticObjectField(tools, e->GetStaticFieldID(tools, "calls", "Ljava/util/List;"));
-  jclass listClass = e->FindClass("java/util/List");
-  const jint size = e->CallIntMethod(list, e->GetMethodID(listClass, "size", "()I"));
-  std::vector<std::string> calls;
-  for (jint i = 0; i < size; ++i) {
-    auto item = static_cast<jstring>(e->CallObjectMethod(list, e->GetMethodID(listClass, "get", "(I)Ljava/lang/Object;"), i));
-    const char* chars = e->GetStringUTFChars(item, nullptr);
-    calls.emplace_back(chars);
-    e->ReleaseStringUTFChars(item, chars);
-  }
-  e->CallVoidMethod(list, e->GetMethodID(listClass, "clear", "()V"));
-  return calls;
-}
+std::vector<std::string> takeToolsCalls() { return takeRecordedCalls(standIn("com/vantor/tools/Tools")); }
 
 class ToolsJniTest : public ::testing::Test {
  protected:
