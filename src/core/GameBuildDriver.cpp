@@ -169,8 +169,11 @@ void Game::finishSite() {
 
 void Game::followSite() {
   checkFrameRate();
-  const glm::vec3 work = mBuildScript->mBuildPosition;
-  if (isZero(work)) return;
+  // A waiting site starts once the target is at its start point, which may be the origin itself; later
+  // a zero work position means there is none.
+  const bool waiting = mBuildScript->getStatus() == Build::kWaiting;
+  const glm::vec3 work = waiting ? mBuildScript->mStartPoint : mBuildScript->mBuildPosition;
+  if (!waiting && isZero(work)) return;
   mCameraTargetMovePosition = work;
   const glm::vec3 target = mCameraTargetTransform->position();
   // The target closes on the work position at a speed proportional to the gap, at least 1 unit per second.

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "GameFixtures.h"
 #include "core/Formula.h"
 #include "core/Language.h"
+#include "core/ResourcesTools.h"
 #include "core/Util.h"
 #include "world/Build.h"
 #include "world/BuildUtil.h"
@@ -187,6 +190,31 @@ TEST_F(GameDriverTest, ClearRegionKeepsWhatIsExactlyHundredAway) {
   EXPECT_FALSE(atHundred->isDestroyed());
   EXPECT_TRUE(beyond->isDestroyed());
   EXPECT_TRUE(ahead->isDestroyed());
+}
+
+// Without the first region's template the chain begins with the scene's region at the origin; one whose
+// ground begins at x 0 puts the first site's start point on the origin itself. The camera target, which
+// stands by the train, is pulled there, and the site starts.
+TEST_F(GameDriverTest, ASiteWhoseStartPointIsTheOriginStartsOnceTheCameraTargetIsThere) {
+  ASSERT_TRUE(Config::getInstance().load()) << Config::getInstance().loadError();
+  const auto& paths = ResourcesTools::prefabPaths();
+  std::filesystem::remove(fixture.assetDir() / (paths.at("Region0-1") + ".json"));
+  const auto sceneRegion = fixture.assetDir() / (paths.at(regionName(Config::getInstance().getScene(0))) + ".json");
+  nlohmann::json region = nlohmann::json::parse(std::ifstream(sceneRegion));
+  for (auto& group : region["children"])
+    for (auto& block : group["children"]) block["position"][0] = block["position"][0].get<float>() + 2.0f;
+  std::ofstream(sceneRegion) << region.dump();
+
+  Game& game = fixture.start();
+  ASSERT_TRUE(fixture.runUntil([] { return !Game::Loading; }));
+  ASSERT_EQ(game.mRegionTransform->childCount(), 1u);
+  ASSERT_TRUE(fixture.player().build(1));
+  fixture.frames(1);
+  ASSERT_NE(game.mBuildScript, nullptr);
+  ASSERT_EQ(game.mBuildScript->mStartPoint, glm::vec3(0.0f));
+  EXPECT_TRUE(fixture.runUntil([&] { return game.mBuildScript->getStatus() != Build::kWaiting; }, 300));
+  EXPECT_LE(std::abs(game.mCameraTargetTransform->position().x), 1.0f);
+  EXPECT_TRUE(fixture.finishSite());
 }
 
 TEST_F(GameDriverTest, OldRegionsAreDestroyedAsTheChainGrows) {
