@@ -220,34 +220,36 @@ void Scene::runRoutines() {
 }
 
 void Scene::flushDestroyed() {
-  // Destroys requested while destroying (from onDestroy) wait for the next frame.
-  std::vector<GameObject*> objects;
-  objects.swap(mDestroyObjects);
-  std::vector<Component*> components;
-  components.swap(mDestroyComponents);
-  if (objects.empty() && components.empty()) return;
-
+  if (mDestroyObjects.empty() && mDestroyComponents.empty()) return;
+  // What an onDestroy asks to destroy goes in the same pass: kept for a later one, its pointer could lead
+  // into a tree freed in this one. Everything released stays allocated until the pass is over.
   std::vector<std::unique_ptr<Component>> doomedComponents;
-  for (Component* component : components) {
-    GameObject* owner = component->mGameObject;
-    if (owner->mDestroyRequested || component->mReleased) continue;  // goes with its object
-    auto& list = owner->mComponents;
-    auto it = std::find_if(list.begin(), list.end(), [component](const auto& c) { return c.get() == component; });
-    if (it == list.end()) continue;
-    doomedComponents.push_back(std::move(*it));
-    list.erase(it);
-    if (owner->mLayoutRead != GameObject::LayoutRead::None) GameObject::noteLayoutChange();
-    releaseComponent(*component);
-  }
-
-  // Only the topmost requested object of a subtree is released; its descendants go with it.
   std::vector<std::unique_ptr<GameObject>> doomedTrees;
-  for (GameObject* object : objects) {
-    bool underAnother = false;
-    for (GameObject* p = object->mParent; p && !underAnother; p = p->mParent) underAnother = p->mDestroyRequested;
-    if (underAnother) continue;
-    releaseTree(*object);
-    doomedTrees.push_back(object->detachFromParent());
+  while (!mDestroyObjects.empty() || !mDestroyComponents.empty()) {
+    std::vector<GameObject*> objects;
+    objects.swap(mDestroyObjects);
+    std::vector<Component*> components;
+    components.swap(mDestroyComponents);
+    for (Component* component : components) {
+      GameObject* owner = component->mGameObject;
+      if (owner->mDestroyRequested || component->mReleased) continue;  // goes, or went, with its object
+      auto& list = owner->mComponents;
+      auto it = std::find_if(list.begin(), list.end(), [component](const auto& c) { return c.get() == component; });
+      if (it == list.end()) continue;
+      doomedComponents.push_back(std::move(*it));
+      list.erase(it);
+      if (owner->mLayoutRead != GameObject::LayoutRead::None) GameObject::noteLayoutChange();
+      releaseComponent(*component);
+    }
+
+    // Only the topmost requested object of a subtree is released; its descendants go with it.
+    for (GameObject* object : objects) {
+      bool underAnother = false;
+      for (GameObject* p = object->mParent; p && !underAnother; p = p->mParent) underAnother = p->mDestroyRequested;
+      if (underAnother) continue;
+      releaseTree(*object);
+      doomedTrees.push_back(object->detachFromParent());
+    }
   }
   mComponents.squeeze();
   mUpdaters.squeeze();

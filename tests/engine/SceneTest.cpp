@@ -91,6 +91,17 @@ struct ShowAndDestroy : ComponentOf<ShowAndDestroy> {
   }
 };
 
+// In its onDestroy, destroys the object and the component it was given.
+struct Undertaker : ComponentOf<Undertaker> {
+  static constexpr const char* kTypeName = "Undertaker";
+  GameObject* object = nullptr;
+  Component* component = nullptr;
+  void onDestroy() override {
+    if (object) gameObject()->scene()->destroy(object);
+    if (component) gameObject()->scene()->destroy(component);
+  }
+};
+
 // Overrides nothing itself; what its base overrides still counts.
 struct Quiet : ComponentOf<Quiet> {
   static constexpr const char* kTypeName = "Quiet";
@@ -287,6 +298,38 @@ TEST_F(SceneTest, ShownAndDestroyedAfterTheStartPassNeverStarts) {
   scene.frame();
   scene.frame();
   EXPECT_EQ(journal, (std::vector<std::string>{"shown:awake", "shown:enable", "shown:disable", "shown:destroy"}));
+}
+
+// What an onDestroy destroys goes in the same pass: a sibling component and a child of the dying object,
+// which are freed with it, and a component and an object elsewhere, which no longer update.
+TEST_F(SceneTest, WhatAnOnDestroyDestroysGoesInTheSamePass) {
+  GameObject* dying = scene.createObject("Dying");
+  GameObject* child = scene.createObject("Child", dying);
+  auto* undertaker = dying->addComponent<Undertaker>();
+  undertaker->component = dying->addComponent<Probe>(&journal, "sibling");
+  undertaker->object = child;
+  GameObject* other = scene.createObject("Other");
+  GameObject* elsewhere = scene.createObject("Elsewhere");
+  elsewhere->addComponent<Probe>(&journal, "elsewhere");
+  auto* childUndertaker = child->addComponent<Undertaker>();
+  childUndertaker->component = other->addComponent<Probe>(&journal, "neighbour");
+  childUndertaker->object = elsewhere;
+  const Handle<Component> neighbour(childUndertaker->component);
+  const Handle<GameObject> elsewhereHandle(elsewhere);
+  scene.frame();
+  scene.destroy(dying);
+  scene.frame();
+  EXPECT_EQ(neighbour.get(), nullptr);
+  EXPECT_EQ(elsewhereHandle.get(), nullptr);
+  EXPECT_EQ(scene.liveObjectCount(), 1u);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "sibling:destroy"), 1);
+  journal.clear();
+  // Nothing destroyed is met again, here nor in a later pass.
+  scene.frame();
+  scene.destroy(other);
+  scene.frame();
+  EXPECT_EQ(journal, std::vector<std::string>{});
+  EXPECT_EQ(scene.liveObjectCount(), 0u);
 }
 
 // Many destroyed at once: their handles read null, the others keep their order and their updates.
