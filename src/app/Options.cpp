@@ -161,7 +161,7 @@ std::string optionsHelp() {
       "  clock +S | -S | T         move the local clock by S seconds, or set it to T\n"
       "  dump                      print the game's state as one line \"dump {...}\"\n"
       "  view PATH                 print where the scene object PATH is on screen (windowed runs)\n"
-      "  screenshot FILE.png       save the frame as PNG at its end, after the frame's later lines (windowed runs)\n"
+      "  screenshot FILE.png       save the frame as PNG at its end; the next line runs in the next frame (windowed runs)\n"
       "  app pause|resume|focus|unfocus|lose-context   what the system tells the app\n"
       "  platform                  print the requests made of the platform (headless runs)\n"
       "  ad TYPE ID rewarded|interstitial|free [INDEX]  ask for an advert as an offer's button does\n"

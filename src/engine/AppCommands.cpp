@@ -60,6 +60,8 @@ namespace {
 std::string screenshot(const std::vector<std::string>& args) {
   if (args.size() != 1) return "usage: screenshot FILE.png";
   pendingShots().push_back(args[0]);
+  // The shot is of the lines before it: the next ones run once it is taken.
+  ScriptDriver::instance().endFrameLines();
   return {};
 }
 }  // namespace

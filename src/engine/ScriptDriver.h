@@ -39,6 +39,8 @@ class ScriptDriver {
   bool finished() const { return mFinished; }
   // Runs one line now; used by tests.
   std::string execute(const std::string& line);
+  // The lines after the one running now wait for the next frame (as after "frames 1").
+  void endFrameLines() { mWaitFrames = 1; }
   void reset();
 
  private:

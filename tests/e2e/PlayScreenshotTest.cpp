@@ -61,8 +61,8 @@ TEST(PlayScreenshotTest, GoldLabelsAreAtLeastFourteenPixelsTall) {
   TestSupport::TempDir dir;
   std::string script = std::string(kStart) + "seconds 0.8\n";
   for (int i = 0; i < kFrames; ++i)
-    // The shot is taken in the next frame, after its scene step; the box is read once that frame is over.
-    script += "seconds 0.2\nscreenshot " + dir.file("shot" + std::to_string(i) + ".png") + "\nframes 1\nview GoldText/Text\n";
+    // The shot is taken at the end of its line's frame; the next line, reading the box, runs after it.
+    script += "seconds 0.2\nscreenshot " + dir.file("shot" + std::to_string(i) + ".png") + "\nview GoldText/Text\n";
   const auto run = play(script, kWidth, kHeight, dir);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto views = viewsIn(run.output);

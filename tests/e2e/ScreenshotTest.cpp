@@ -180,8 +180,9 @@ TEST(ScreenshotTest, AScriptTakesShotsAsItGoesTheSameAsACapture) {
                                args, dir);
   EXPECT_EQ(run.exitCode, 0) << run.output;
   TestSupport::TempDir other;
-  // The second shot's line runs in the 26th frame, and a shot shows the frame its line runs in.
-  const auto single = runWindowed(environment, "frames 100\n", args + " --screenshot '" + capture + "' --after-frames 26", other);
+  // The line after the first shot runs a frame later, so the second shot's line runs in the 27th frame,
+  // and a shot shows the frame its line runs in.
+  const auto single = runWindowed(environment, "frames 100\n", args + " --screenshot '" + capture + "' --after-frames 27", other);
   EXPECT_EQ(single.exitCode, 0) << single.output;
   const Image a(early), b(late), c(capture);
   ASSERT_TRUE(a.loaded() && b.loaded() && c.loaded()) << run.output;
