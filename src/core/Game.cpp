@@ -174,6 +174,7 @@ void Game::resetRunState() {
   mTouctTimer = 0.0f;
   mFPSTimer = 0.0f;
   mMainUpgradeTimer = 0.0f;
+  mFreeBuildGiftWaiting.reset();
 }
 
 void Game::start() {
@@ -318,6 +319,11 @@ void Game::update() {
     ads.onRewarded(mAdRewardCallback);
     // Earnings are computed only at start, and the handlers zero them: the dialog opens once a run.
     if (mOfflineIncome > 0.0) OfflineMenu::getInstance()->open(mOfflineIncome, mOfflineResources);
+    // After this frame's reward, so that the gift's own advert cannot take the place of one still due.
+    if (mFreeBuildGiftWaiting && !isOpenMenu()) {
+      openFreeBuildGift(*mFreeBuildGiftWaiting);
+      mFreeBuildGiftWaiting.reset();
+    }
     updateTouch();
   }
   updateSpeedUp();
@@ -422,6 +428,7 @@ nlohmann::json Game::dumpState() const {
           {"mFPSTimer", mFPSTimer},
           {"mMainUpgradeTimer", mMainUpgradeTimer},
           {"building", mBuildScript != nullptr},
+          {"freeBuildGiftWaiting", mFreeBuildGiftWaiting ? nlohmann::json(*mFreeBuildGiftWaiting) : nlohmann::json()},
           {"IsSkipBuild", IsSkipBuild},
           {"Loading", Loading},
           {"IsBuilding", IsBuilding},

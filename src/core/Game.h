@@ -175,6 +175,8 @@ class Game : public ComponentOf<Game>, public GameFlags {
   void autoBuild();
   void startNextSite(int32_t id);
   void finishSite();
+  // The free building's gift: the lesson that gives it, or the offer; construction pauses while it is up.
+  void openFreeBuildGift(double gold);
   void followSite();
   void checkFrameRate();
   void updateTouch();
@@ -202,5 +204,7 @@ class Game : public ComponentOf<Game>, public GameFlags {
   float mLoadingFill = 0.0f;
   // A save came while the loading screen was up; it is written when the screen closes.
   bool mSaveAfterLoading = false;
+  // The gold of a free building's gift that waits for the dialog it finished under to close.
+  std::optional<double> mFreeBuildGiftWaiting;
   Handle<Image> mLoadingFillImage;
 };

@@ -16,6 +16,7 @@
 #include "offers/AdjustManager.h"
 #include "offers/GameHelp.h"
 #include "offers/GiftMenu.h"
+#include "offers/OfflineMenu.h"
 #include "screens/BuildMenu.h"
 #include "screens/MainMenu.h"
 #include "screens/UpgradeMenu.h"
@@ -145,10 +146,13 @@ void Game::finishSite() {
         static_cast<float>(static_cast<double>(sites) / (sites + 33) * 100.0));
     if (player.mBuildCount > 5) GameHelp::getInstance()->showHelp(4);
     if (id == 0) {
-      if (!Loading) BUILD_PAUSE = true;
-      // The first free building's gift is the lesson's, and free; later ones are a video offer.
-      if (!GameHelp::getInstance()->showHelp(5))
-        GiftMenu::getInstance()->open("FreeBuild", Formula::freeBuildGift(player.mBuildCount), false);
+      const double gift = Formula::freeBuildGift(player.mBuildCount);
+      // Over the offline earnings the offer would hide that dialog, and its reward could be lost to that
+      // dialog's advert: it waits for the first frame with no dialog open. (A lesson hides behind it.)
+      if (!Loading && OfflineMenu::getInstance()->isOpen())
+        mFreeBuildGiftWaiting = gift;
+      else
+        openFreeBuildGift(gift);
     }
   }
   mCameraTargetMovePosition = mBuildScript->mBuildPosition;
@@ -165,6 +169,12 @@ void Game::finishSite() {
   train.addCabin(player.getNewCabinId());
   save();
   if (queue.size() <= 1) CameraFlow::setStatus(-1);
+}
+
+void Game::openFreeBuildGift(double gold) {
+  if (!Loading) BUILD_PAUSE = true;
+  // The first free building's gift is the lesson's, and free; later ones are a video offer.
+  if (!GameHelp::getInstance()->showHelp(5)) GiftMenu::getInstance()->open("FreeBuild", gold, false);
 }
 
 void Game::followSite() {

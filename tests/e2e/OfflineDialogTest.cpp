@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "LiveGame.h"
 #include "TestSupport.h"
 #include "core/Config.h"
 #include "engine/PrefStore.h"
@@ -127,5 +128,45 @@ TEST_F(OfflineDialogTest, EveryCloseAfterTheFirstAnswerBringsTheInterstitial) {
   ASSERT_EQ(run.dumps.size(), 1u) << run.output;
   EXPECT_EQ(run.dumps[0]["AdManager"]["mType"], "OFFLINE_IMAGE");
   EXPECT_EQ(run.dumps[0]["VantorAds"]["advert"]["displayId"], "ADPLAY2");
+}
+// A free building at the head of the queue at a restart is built while the offline dialog waits for its
+// answer. Its gift does not come up over the dialog: it opens, and construction pauses, once the dialog
+// is answered.
+TEST(OfflineDialogFreeBuildingTest, AFreeBuildingFinishedUnderTheDialogOffersItsGiftOnceTheDialogIsAnswered) {
+  Resources::setRoot(TRACKFALL_ASSET_DIR);
+  ASSERT_TRUE(Config::getInstance().load()) << Config::getInstance().loadError();
+  TestSupport::TempDir data;
+  {
+    PrefStore store;
+    ASSERT_TRUE(store.open(data.file("prefs.sqlite3")));
+    store.set("PlayerBuildCount", "9");
+    store.set("PlayerBuildQueue", "0,1");
+    store.set("PlayerUnlockBuildId", std::to_string(Config::getInstance().getBuildCount()));
+    store.set("GameSceneIndex", "0");
+    store.close();
+  }
+  LiveGame game({"--seed", "7", "--clock", std::to_string(kClock), "--tutorial", "off", "--dt", "0.1"},
+                data.path().string());
+  auto offlineOpen = [](const json& d) { return d["OfflineMenu"]["mOpen"].get<bool>(); };
+  ASSERT_FALSE(game.waitFor(offlineOpen, 5.0).is_null()) << game.tail();
+  json state = game.waitFor([](const json& d) { return d["Player"]["mBuildQueue"] == json({1}); }, 200.0);
+  ASSERT_FALSE(state.is_null()) << game.tail();
+  ASSERT_TRUE(offlineOpen(state));
+  EXPECT_TRUE(state["GiftMenu"]["mList"].empty()) << state["GiftMenu"];
+  EXPECT_FALSE(state["Game"]["BUILD_PAUSE"].get<bool>());
+  ASSERT_TRUE(state["Game"]["freeBuildGiftWaiting"].is_number()) << state["Game"];
+  const double gift = state["Game"]["freeBuildGiftWaiting"].get<double>();
+  EXPECT_GT(gift, 0.0);
+
+  game.send(kClose);
+  state = game.waitFor([](const json& d) { return !d["GiftMenu"]["mList"].empty(); }, 3.0, 0.1);
+  ASSERT_FALSE(state.is_null()) << game.tail();
+  EXPECT_FALSE(offlineOpen(state));
+  const json& offer = state["GiftMenu"]["mList"][0];
+  EXPECT_EQ(offer["mType"], "FreeBuild");
+  EXPECT_EQ(offer["mGold"].get<double>(), gift);
+  EXPECT_TRUE(state["Game"]["BUILD_PAUSE"].get<bool>());
+  EXPECT_TRUE(state["Game"]["freeBuildGiftWaiting"].is_null());
+  EXPECT_EQ(game.quit(), 0) << game.tail();
 }
 }  // namespace
