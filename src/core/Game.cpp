@@ -426,6 +426,7 @@ nlohmann::json Game::dumpState() const {
           {"mSpeedUpTimer", mSpeedUpTimer},
           {"mTouctTimer", mTouctTimer},
           {"mFPSTimer", mFPSTimer},
+          {"fps", mFPS ? mFPS->getFPS() : 0},
           {"mMainUpgradeTimer", mMainUpgradeTimer},
           {"building", mBuildScript != nullptr},
           {"freeBuildGiftWaiting", mFreeBuildGiftWaiting ? nlohmann::json(*mFreeBuildGiftWaiting) : nlohmann::json()},

@@ -25,10 +25,12 @@
 #include "offers/GiftDrone.h"
 #include "offers/GiftMenu.h"
 #include "world/Build.h"
+#include "world/BuildUtil.h"
 #include "world/CameraFlow.h"
 #include "world/DropScript.h"
 #include "world/OtherScript.h"
 #include "world/Region.h"
+#include "world/ShowSelected.h"
 #include "world/StationScript.h"
 #include "world/Train.h"
 #include "world/WorldEffects.h"
@@ -48,11 +50,23 @@ void addDumpSections() {
     nlohmann::json state{{"mStatus", CameraFlow::getStatus()}, {"mStationDistance", CameraFlow::mStationDistance}};
     const Camera* camera = Camera::main();
     if (const CameraFlow* flow = camera ? camera->gameObject()->getComponent<CameraFlow>() : nullptr) {
-      state["yaw"] = flow->mEulerAnglesX;
-      state["pitch"] = flow->mEulerAnglesY;
-      state["distance"] = flow->mDistance;
+      state["yaw"] = state["mEulerAnglesX"] = flow->mEulerAnglesX;
+      state["pitch"] = state["mEulerAnglesY"] = flow->mEulerAnglesY;
+      state["distance"] = state["mDistance"] = flow->mDistance;
+      const glm::vec3 at = flow->gameObject()->position();
+      state["position"] = {at.x, at.y, at.z};
     }
     return state;
+  });
+  Dump::addSection("BuildUtil", [] {
+    const BuildUtil& util = BuildUtil::getInstance();
+    return nlohmann::json{{"mDropSpeed", util.mDropSpeed},
+                          {"mObstacleCount", util.mObstacleCount},
+                          {"mStationCount", util.mStationCount},
+                          {"mGold", util.mGold}};
+  });
+  Dump::addSection("ShowSelected", [] {
+    return nlohmann::json{{"mSelectedList", ShowSelected::getInstance().mSelectedList.size()}};
   });
   Player::registerDump();
   Dump::addSection("AdManager", [] { return AdManager::getInstance()->dumpState(); });

@@ -316,8 +316,17 @@ void Build::update() {
 }
 
 nlohmann::json Build::dumpState() const {
+  auto vector = [](const glm::vec3& v) { return nlohmann::json{v.x, v.y, v.z}; };
   return {{"mStatus", mStatus},
-          {"mBuildPosition", {mBuildPosition.x, mBuildPosition.y, mBuildPosition.z}},
+          {"mBuildPosition", vector(mBuildPosition)},
+          {"mTrainPosition", vector(mTrainPosition)},
+          {"mStartPoint", vector(mStartPoint)},
+          {"mTimer", mTimer},
+          {"mOtherTimer", mOtherTimer},
+          {"mRun", mRun},
+          {"mClearObstacleFinish", mClearObstacleFinish},
+          {"mFillGroundFinish", mFillGroundFinish},
+          {"mGoldCount", mGoldCount},
           {"clearQueue", mClearQueue.count()},
           {"fillQueue", mFillQueue.count()},
           {"stationQueue", mStationScript ? mStationScript->count() : 0},

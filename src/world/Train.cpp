@@ -95,8 +95,21 @@ void Train::update() {
 }
 
 nlohmann::json Train::dumpState() const {
+  // Where the parts stand along the tracks, in world x.
+  const float rootX = mTransform ? mTransform->position().x : 0.0f;
+  nlohmann::json cabins = nlohmann::json::array();
+  for (const Handle<GameObject>& cabin : mCabinList)
+    if (cabin) cabins.push_back({{"name", cabin->name()}, {"x", cabin->position().x}});
+  nlohmann::json locomotive;
+  if (mLocomotive) locomotive = {{"name", mLocomotive->name()}, {"x", mLocomotive->position().x}};
   return {{"mLastLocomotiveId", mLastLocomotiveId},
+          {"mLastCabinId", mLastCabinId},
+          {"mInit", mInit},
+          {"mMove", mMove},
+          {"mQueue", mQueue},
+          {"mLocomotive", locomotive},
+          {"mCabinList", cabins},
           {"cabins", mCabinList.size()},
           {"queued", mQueue.size()},
-          {"rootX", mTransform ? mTransform->position().x : 0.0f}};
+          {"rootX", rootX}};
 }
