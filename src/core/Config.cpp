@@ -23,6 +23,9 @@ struct Range {
 
 std::string numberText(double value) { return Util::doubleText(value); }
 
+// Products saturate (Formula), so a large factor is safe; only the sign matters.
+constexpr Range kGoldFactor{0.0, Util::kMaxAmount};
+
 struct GlobalKey {
   const char* key;
   std::variant<double*, int32_t*> field;
@@ -32,15 +35,16 @@ struct GlobalKey {
 const GlobalKey kGlobalKeys[] = {
     // A growth factor per site: negative would make gold negative, large would overflow it early.
     {"build_bonus_rate", &Config::GLOBAL_BUILD_BONUS_RATE, Range{0.0, 10.0}},
-    {"gold_in_lvup_rate", &Config::GLOBAL_GOLD_IN_LVUP_RATE},
-    {"gold_in_evo_rate", &Config::GLOBAL_GOLD_IN_EVO_RATE},
-    {"plane_bonus_rate", &Config::GLOBAL_PLANE_BOUNS_RATE},
-    {"big_box_rate", &Config::GLOBAL_BIG_BOX_RATE},
+    // The other gold factors: negative would make a site or a gift take gold away.
+    {"gold_in_lvup_rate", &Config::GLOBAL_GOLD_IN_LVUP_RATE, kGoldFactor},
+    {"gold_in_evo_rate", &Config::GLOBAL_GOLD_IN_EVO_RATE, kGoldFactor},
+    {"plane_bonus_rate", &Config::GLOBAL_PLANE_BOUNS_RATE, kGoldFactor},
+    {"big_box_rate", &Config::GLOBAL_BIG_BOX_RATE, kGoldFactor},
     // Seconds of income a site pays: at most a day, as the catch-up.
     {"build_time", &Config::GLOBAL_BUILD_TIME, Range{0.0, 86400.0}},
     {"build_speed_max", &Config::GLOBAL_BUILD_SPEED_MAX},
     {"build_speed_min", &Config::GLOBAL_BUILD_SPEED_MIN},
-    {"small_box_rate", &Config::GLOBAL_SMALL_BOX_RATE},
+    {"small_box_rate", &Config::GLOBAL_SMALL_BOX_RATE, kGoldFactor},
     {"small_box_percent", &Config::GLOBAL_SMALL_BOX_PERCENT},
     {"drone_count", &Config::GLOBAL_DRONE_COUNT},
     {"drone_interval", &Config::GLOBAL_DRONE_INTERVAL},

@@ -213,6 +213,12 @@ TEST_F(ConfigTest, DamagedDocumentsFailNamingTheDocumentAndEntry) {
       {good, R"({"build_time": -30})", {"Global", "build_time", "0 to 86400"}},
       {good, R"({"build_time": 1e308})", {"Global", "build_time", "0 to 86400"}},
       {good, R"({"build_time": 0})", {}},
+      {good, R"({"gold_in_lvup_rate": -1.1})", {"Global", "gold_in_lvup_rate"}},
+      {good, R"({"gold_in_evo_rate": -2})", {"Global", "gold_in_evo_rate"}},
+      {good, R"({"plane_bonus_rate": "-3"})", {"Global", "plane_bonus_rate"}},
+      {good, R"({"big_box_rate": -0.5})", {"Global", "big_box_rate"}},
+      {good, R"({"small_box_rate": -2})", {"Global", "small_box_rate"}},
+      {good, R"({"gold_in_lvup_rate": 1e200, "big_box_rate": 0})", {}},
   };
   for (const Case& c : cases) {
     if (c.global.empty())
