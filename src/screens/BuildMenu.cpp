@@ -193,7 +193,7 @@ void BuildMenu::onBuildButtonClick(int32_t buildId) {
     refuse();
     return;
   }
-  press("Build", buildId);
+  order("Build", buildId);
   flushBuildBar(buildId);
 }
 

@@ -144,8 +144,9 @@ void MainMenu::bindBottom(GameObject* bottom) {
 
 void MainMenu::addClickHandlers() {
   const WidgetMap& map = mTransformDictionary;
-  for (const char* name : {"OptionsMenu", "UpgradeMenu", "BuildMenu", "Camera"})
+  for (const char* name : {"OptionsMenu", "UpgradeMenu", "BuildMenu"})
     if (Button* button = map.button(name)) button->addListener([this, key = std::string(name)] { press(key, 0); });
+  if (Button* button = map.button("Camera")) button->addListener([this] { onCameraClick(); });
   if (Button* button = map.button("SpeedUp")) button->addListener([this] { onSpeedUpClick(); });
   if (Button* button = map.button("UpgradeButton")) button->addListener([this] { onUpgradeButtonClick(); });
   for (int32_t n = 1; n <= kBuildListSlots; ++n)
@@ -162,12 +163,21 @@ void MainMenu::onSpeedUpClick() {
   press("SpeedUp", 0);
 }
 
+void MainMenu::onCameraClick() {
+  // The camera modes follow a site being built; between sites there is nothing to switch.
+  if (!GameFlags::IsBuilding) {
+    refuse();
+    return;
+  }
+  press("Camera", 0);
+}
+
 void MainMenu::onBuildListItemClick(int32_t slot) {
   if (!mBuildListInteractable[static_cast<size_t>(slot)]) {
     refuse();
     return;
   }
-  press("BuildListItem", slot);
+  order("BuildListItem", slot);
 }
 
 void MainMenu::onUpgradeButtonClick() {

@@ -82,6 +82,7 @@ class MainMenu : public ScreenControllerOf<MainMenu> {
   void bindTop(GameObject* top);
   void bindBottom(GameObject* bottom);
   void addClickHandlers();
+  void onCameraClick();
   void onBuildListItemClick(int32_t slot);
   void onUpgradeButtonClick();
   void onSpeedUpClick();
