@@ -80,9 +80,9 @@ void OptionsMenu::addClickHandlers() {
   onClick("Music", [this] { setMusic(!AudioSourceManager::getInstance()->getBackgroundMusicMute()); });
   onClick("Sound", [this] { setSound(!AudioSourceManager::getInstance()->getSoundMute()); });
   onClick("Vibrate", [this] { setVibrate(!GameFlags::VIBRATE); });
-  // Phone services (the store's leaderboard and purchases): the click sounds and nothing else here.
-  onClick("Leaderboard", [] {});
-  onClick("RestorePurchases", [] {});
+  // The store's leaderboard and purchases are phone services this build has not got: nothing is behind them.
+  for (const char* key : {"Leaderboard", "RestorePurchases"})
+    if (Button* button = mTransformDictionary.button(key)) button->addListener([] { refuse(); });
   onClick("PrivacyPolicy", [this] { openDocument(TRACKFALL_PRIVACY_POLICY_URL); });
   onClick("TermsOfService", [this] { openDocument(TRACKFALL_TERMS_OF_SERVICE_URL); });
   onClick("Delete", [this] { send("Delete", 0); });

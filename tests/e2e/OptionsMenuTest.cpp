@@ -102,9 +102,8 @@ TEST_F(OptionsMenuTest, VibrationSwitchedOnLeavesTheBuildBuzzOffOnceTheGameWasFo
   }
 }
 
-TEST_F(OptionsMenuTest, TheDocumentsOpenInTheBrowserAndThePhoneServicesOnlyClick) {
-  const auto run = play(kOpen + tap("PrivacyPolicy") + tap("TermsOfService") + tap("Leaderboard") +
-                        tap("RestorePurchases") + "platform\ndump\n");
+TEST_F(OptionsMenuTest, TheDocumentsOpenInTheBrowser) {
+  const auto run = play(kOpen + tap("PrivacyPolicy") + tap("TermsOfService") + "platform\ndump\n");
   ASSERT_EQ(run.dumps.size(), 1u) << run.output;
   std::vector<std::string> opened;
   for (const std::string& line : run.lines)
@@ -117,6 +116,24 @@ TEST_F(OptionsMenuTest, TheDocumentsOpenInTheBrowserAndThePhoneServicesOnlyClick
   EXPECT_NE(opened[0], opened[1]);
   EXPECT_TRUE(heard(run.dumps[0], "ui_button2"));
   EXPECT_TRUE(options(run.dumps[0]).value("isOpen", false));
+}
+
+// The store's leaderboard and purchases are not part of this build: their buttons refuse.
+TEST_F(OptionsMenuTest, ThePhoneServicesAreRefused) {
+  // A second between taps lets the sounds before each one end.
+  const auto run = play(kOpen + "seconds 1\n" + tap("Leaderboard") + "dump\nseconds 1\n" + tap("RestorePurchases") +
+                        "dump\nplatform\n");
+  ASSERT_EQ(run.dumps.size(), 2u) << run.output;
+  for (const json& dump : run.dumps) {
+    EXPECT_TRUE(heard(dump, "ui_button3"));
+    EXPECT_FALSE(heard(dump, "ui_button2"));
+    EXPECT_TRUE(options(dump).value("isOpen", false));
+  }
+  for (const std::string& line : run.lines) {
+    if (line.rfind("platform ", 0) == 0) {
+      EXPECT_EQ(line.find("openURL"), std::string::npos) << line;
+    }
+  }
 }
 
 TEST_F(OptionsMenuTest, DeleteWipesEveryKeyQuitsAndTheNextStartIsANewGame) {
