@@ -152,6 +152,16 @@ TEST_F(MainMenuTest, CompletionPanelSaysTheStationIsComplete) {
   EXPECT_EQ(text("BuildBonusRateText3"), Language::getInstance().getText(1));
 }
 
+// The panel names the finished building by the text whose id is the building's; a free building is id 0.
+TEST_F(MainMenuTest, CompletionPanelNamesEveryFinishedBuildingFreeOnesIncluded) {
+  for (int32_t id = 0; id <= Config::getInstance().getBuildCount(); ++id) {
+    menu().setBuildBonusRate(true, 10, id, 1.0f, 1.1f, 23.3f);
+    const std::string name = text("BuildBonusRateText3");
+    EXPECT_FALSE(name.empty()) << id;
+    EXPECT_NE(name.rfind("id:", 0), 0u) << "building " << id << " has no name text: " << name;
+  }
+}
+
 TEST_F(MainMenuTest, QuickBuildSlotsFollowTheQuickBuildList) {
   const std::vector<int32_t> list = player().quickBuildList();
   ASSERT_FALSE(list.empty());
