@@ -46,6 +46,7 @@ std::string oneDecimal(double value) {
 }
 
 constexpr const char* kChangeColour = "#FFABABFF";
+constexpr const char* kIntroState = "Main_chuxian";
 }  // namespace
 
 void MainMenu::setTransform(GameObject* transform) {
@@ -282,12 +283,13 @@ void MainMenu::setBuildList(int32_t index, int32_t buildId, bool active) {
 
 void MainMenu::play() {
   if (!mTransformDictionary.has("Self") || !mAnimator) return;
-  mAnimator->play("Main_chuxian");
+  mAnimator->play(kIntroState);
 }
 
 void MainMenu::update() {
+  // Only the intro ends by itself: the speed-up pulse loops until the speed-up is over.
   if (mAnimator && mAnimator->hasController() && mAnimator->isActiveAndEnabled() &&
-      mAnimator->normalizedTime() >= 1.0f) {
+      mAnimator->currentStateName() == kIntroState && mAnimator->normalizedTime() >= 1.0f) {
     mAnimator->setEnabled(false);
     GameHelp::getInstance()->showHelp(1);
   }
@@ -393,7 +395,11 @@ void MainMenu::setSpeedUpTimer(float timer) {
   if (timer > 0.0f) {
     if (countdown && !countdown->activeSelf()) {
       countdown->setActive(true);
-      if (map.has("Self") && mAnimator) mAnimator->play("Main_speed_ani");
+      // The intro left the animator switched off; the button pulses while the speed-up runs.
+      if (map.has("Self") && mAnimator) {
+        mAnimator->setEnabled(true);
+        mAnimator->play("Main_speed_ani");
+      }
     }
     // Whole seconds, halves to the even neighbour.
     map.setText("SpeedUpTimer", Util::formatTime(static_cast<int32_t>(std::nearbyint(timer))));
@@ -401,7 +407,12 @@ void MainMenu::setSpeedUpTimer(float timer) {
   }
   if (countdown && countdown->activeSelf()) {
     countdown->setActive(false);
-    if (map.has("Self") && mAnimator) mAnimator->play("New State");
+    if (map.has("Self") && mAnimator) {
+      mAnimator->play("New State");
+      mAnimator->setEnabled(false);
+      // The rest state animates nothing: the button would keep the pulse's last size.
+      if (GameObject* button = map.node("SpeedUp")) button->setLocalScale(glm::vec3(1.0f));
+    }
   }
 }
 
@@ -435,8 +446,10 @@ nlohmann::json MainMenu::dumpState() const {
   state["mBuildListInteractable"] = mBuildListInteractable;
   state["mUpgradeButtonInteractable"] = mUpgradeButtonInteractable;
   state["mQuickUpgradeBuildId"] = mQuickUpgradeBuildId;
+  state["mShowBuildBonusRate"] = mShowBuildBonusRate;
   state["mShowGold"] = mShowGold;
   state["mNowGold"] = mNowGold;
+  state["mDGold"] = mDGold;
   state["mSpeedUpTimer"] = mSpeedUpTimer;
   state["mSpeedUpClose"] = mSpeedUpClose;
   if (mAnimator)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -266,6 +267,45 @@ TEST_F(MainMenuTest, IntroPlaysOnceAndSwitchesItsAnimatorOff) {
   EXPECT_FALSE(animator->enabled());
   // The screen ends where the layout put it.
   EXPECT_FLOAT_EQ(widget("Self")->find("Top")->getComponent<RectTransform>()->anchoredPosition().y, 0.0f);
+}
+
+// The intro ends by switching the animator off; a speed-up switches it on again for the button's pulse,
+// which loops until the speed-up is over and then leaves the button at its own size.
+TEST_F(MainMenuTest, TheSpeedUpButtonPulsesWhileASpeedUpRuns) {
+  Animator* animator = menu().mAnimator;
+  ASSERT_TRUE(animator);
+  GameObject* button = widget("SpeedUp");
+  button->setActive(true);
+  auto frames = [](int count) {
+    for (int i = 0; i < count; ++i) {
+      Time::beginFrame(1.0f / 30.0f);
+      Scene::current().frame();
+      menu().update();
+    }
+  };
+  Scene::current().frame();
+  menu().play();
+  frames(60);
+  ASSERT_FALSE(animator->enabled());
+
+  menu().setSpeedUpTimer(120.0f);
+  float largest = 0.0f;
+  float smallest = 2.0f;
+  // Three seconds: several rounds of the pulse.
+  for (int i = 0; i < 90; ++i) {
+    frames(1);
+    largest = std::max(largest, button->localScale().x);
+    smallest = std::min(smallest, button->localScale().x);
+  }
+  EXPECT_GT(largest, 1.04f);
+  EXPECT_LT(smallest, 1.02f);
+  EXPECT_TRUE(animator->enabled());
+  EXPECT_EQ(animator->currentStateName(), "Main_speed_ani");
+
+  menu().setSpeedUpTimer(0.0f);
+  frames(3);
+  EXPECT_FLOAT_EQ(button->localScale().x, 1.0f);
+  EXPECT_FALSE(animator->enabled());
 }
 
 TEST_F(MainMenuTest, SpeedUpCountdownRoundsToWholeSeconds) {
