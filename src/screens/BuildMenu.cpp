@@ -193,7 +193,7 @@ void BuildMenu::onBuildButtonClick(int32_t buildId) {
     refuse();
     return;
   }
-  order("Build", buildId);
+  press("Build", buildId);
   flushBuildBar(buildId);
 }
 

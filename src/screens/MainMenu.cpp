@@ -145,9 +145,8 @@ void MainMenu::bindBottom(GameObject* bottom) {
 
 void MainMenu::addClickHandlers() {
   const WidgetMap& map = mTransformDictionary;
-  for (const char* name : {"OptionsMenu", "UpgradeMenu", "BuildMenu"})
+  for (const char* name : {"OptionsMenu", "UpgradeMenu", "BuildMenu", "Camera"})
     if (Button* button = map.button(name)) button->addListener([this, key = std::string(name)] { press(key, 0); });
-  if (Button* button = map.button("Camera")) button->addListener([this] { onCameraClick(); });
   if (Button* button = map.button("SpeedUp")) button->addListener([this] { onSpeedUpClick(); });
   if (Button* button = map.button("UpgradeButton")) button->addListener([this] { onUpgradeButtonClick(); });
   for (int32_t n = 1; n <= kBuildListSlots; ++n)
@@ -164,21 +163,12 @@ void MainMenu::onSpeedUpClick() {
   press("SpeedUp", 0);
 }
 
-void MainMenu::onCameraClick() {
-  // The camera modes follow a site being built; between sites there is nothing to switch.
-  if (!GameFlags::IsBuilding) {
-    refuse();
-    return;
-  }
-  press("Camera", 0);
-}
-
 void MainMenu::onBuildListItemClick(int32_t slot) {
   if (!mBuildListInteractable[static_cast<size_t>(slot)]) {
     refuse();
     return;
   }
-  order("BuildListItem", slot);
+  press("BuildListItem", slot);
 }
 
 void MainMenu::onUpgradeButtonClick() {

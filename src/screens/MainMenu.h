@@ -82,7 +82,6 @@ class MainMenu : public ScreenControllerOf<MainMenu> {
   void bindTop(GameObject* top);
   void bindBottom(GameObject* bottom);
   void addClickHandlers();
-  void onCameraClick();
   void onBuildListItemClick(int32_t slot);
   void onUpgradeButtonClick();
   void onSpeedUpClick();

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/Game.h"
-#include "core/Player.h"
 #include "engine/Dump.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -72,13 +71,5 @@ void ScreenController::send(const std::string& name, int32_t index) const {
 
 void ScreenController::press(const std::string& name, int32_t index) const {
   accept();
-  send(name, index);
-}
-
-void ScreenController::order(const std::string& name, int32_t index) const {
-  if (Player::getInstance().getBuildQueue().size() >= static_cast<size_t>(Player::kMaxBuildQueue))
-    refuse();
-  else
-    accept();
   send(name, index);
 }

@@ -64,9 +64,6 @@ class ScreenController {
   void send(const std::string& name, int32_t index) const;
   // accept() then send(): what most buttons do.
   void press(const std::string& name, int32_t index) const;
-  // An order of a building: press() while the build queue has room. With the queue full the game refuses
-  // the order, so the refuse sound plays; the press is still reported.
-  void order(const std::string& name, int32_t index) const;
 
   void setAcceptSound(std::string sound) { mAcceptSound = std::move(sound); }
   // A screen singleton that was just made leaves how to drop it for resetAll().

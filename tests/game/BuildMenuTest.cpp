@@ -230,25 +230,6 @@ TEST_F(BuildMenuTest, ABuildClickRefreshesOnlyItsOwnRow) {
   EXPECT_EQ(text("BuildButtonResources2Text3"), "<color=#FF0000FF>2</color>");
 }
 
-// The queue holds five: a sixth order is still reported (the game refuses it), with the refuse sound.
-TEST_F(BuildMenuTest, AnOrderIntoAFullQueueIsHeardAsRefused) {
-  bindMenu();
-  menu().open();
-  ASSERT_TRUE(menu().isBuildButtonInteractable(1));
-  struct Case {
-    size_t queued;
-    const char* sound;
-  };
-  for (const Case& c : {Case{4, "ui_button2"}, Case{5, "ui_button3"}}) {
-    player().mBuildQueue.assign(c.queued, 1);
-    forgetSounds();
-    clicks.clear();
-    click("BuildButton1");
-    EXPECT_EQ(sounds(), (std::vector<std::string>{c.sound})) << c.queued;
-    EXPECT_EQ(clicks, (std::vector<Click>{{"Build", "Build", 1}})) << c.queued;
-  }
-}
-
 TEST_F(BuildMenuTest, OpeningAndClosingPlayTheWindowSound) {
   bindMenu();
   menu().flush();  // closed: nothing to refresh, nothing heard

@@ -192,49 +192,10 @@ TEST_F(MainMenuTest, SlotPressesSendTheirIndexOnlyWhenUsable) {
   EXPECT_EQ(sounds(), (std::vector<std::string>{"ui_button2", "ui_button3"}));
 
   clicks.clear();
-  GameFlags::IsBuilding = true;  // the camera button has a site to follow
   for (const char* name : {"OptionsMenu", "UpgradeMenu", "BuildMenu", "Camera"}) click(name);
   const std::vector<Click> menus = {{"Main", "OptionsMenu", 0}, {"Main", "UpgradeMenu", 0}, {"Main", "BuildMenu", 0},
                                     {"Main", "Camera", 0}};
   EXPECT_EQ(clicks, menus);
-}
-
-// A press the game can do nothing with is refused at once. An order into a full queue is still reported
-// (the game turns it down), but it is heard as refused.
-TEST_F(MainMenuTest, APressWithNothingBehindItPlaysTheRefuseSound) {
-  player().mResources[0] = 100;
-  menu().flushMainMenu();
-  ASSERT_TRUE(menu().mBuildListInteractable[0]);
-  widget("SpeedUp")->setActive(true);  // offered
-  struct Case {
-    const char* name;
-    const char* button;
-    bool building;
-    bool speedUp;
-    size_t queued;
-    const char* sound;
-    std::vector<Click> sent;
-  };
-  const Case cases[] = {
-      {"camera between sites", "Camera", false, false, 0, "ui_button3", {}},
-      {"camera on a site", "Camera", true, false, 0, "ui_button2", {{"Main", "Camera", 0}}},
-      {"speed-up offer", "SpeedUp", true, false, 0, "ui_button2", {{"Main", "SpeedUp", 0}}},
-      {"speed-up while one runs", "SpeedUp", true, true, 0, "ui_button3", {}},
-      {"order with room for one more", "BuildListItem1", false, false, 4, "ui_button2", {{"Main", "BuildListItem", 0}}},
-      {"order into a full queue", "BuildListItem1", false, false, 5, "ui_button3", {{"Main", "BuildListItem", 0}}},
-  };
-  for (const Case& c : cases) {
-    GameFlags::IsBuilding = c.building;
-    GameFlags::SPEED_UP = c.speedUp;
-    player().mBuildQueue.assign(c.queued, 1);
-    clicks.clear();
-    const size_t before = sounds().size();
-    click(c.button);
-    const std::vector<std::string> heard = sounds();
-    ASSERT_EQ(heard.size(), before + 1) << c.name;
-    EXPECT_EQ(heard.back(), c.sound) << c.name;
-    EXPECT_EQ(clicks, c.sent) << c.name;
-  }
 }
 
 TEST_F(MainMenuTest, QueueSlotsShowQueuedBuildingsOnlyWhenFlushed) {
