@@ -323,6 +323,7 @@ void Game::update() {
     if (mFreeBuildGiftWaiting && !isOpenMenu()) {
       openFreeBuildGift(*mFreeBuildGiftWaiting);
       mFreeBuildGiftWaiting.reset();
+      forgetSavedFreeBuildGift();
     }
     updateTouch();
   }

@@ -177,6 +177,8 @@ class Game : public ComponentOf<Game>, public GameFlags {
   void finishSite();
   // The free building's gift: the lesson that gives it, or the offer; construction pauses while it is up.
   void openFreeBuildGift(double gold);
+  // A held gift is kept with the saved progress until it opens (core/GameProgress.cpp).
+  void forgetSavedFreeBuildGift();
   void followSite();
   void checkFrameRate();
   void updateTouch();
@@ -204,7 +206,8 @@ class Game : public ComponentOf<Game>, public GameFlags {
   float mLoadingFill = 0.0f;
   // A save came while the loading screen was up; it is written when the screen closes.
   bool mSaveAfterLoading = false;
-  // The gold of a free building's gift that waits for the dialog it finished under to close.
+  // The gold of a free building's gift that waits for the dialog it finished under to close; saved, so a
+  // kill meanwhile offers it again.
   std::optional<double> mFreeBuildGiftWaiting;
   Handle<Image> mLoadingFillImage;
 };

@@ -19,6 +19,8 @@ namespace {
 constexpr size_t kMaxRegionList = 2;
 constexpr size_t kMaxBuildList = 1;
 constexpr float kClearDistance = 100.0f;
+// The gold of a free building's gift held behind the offline dialog (Game::mFreeBuildGiftWaiting).
+constexpr const char* kFreeBuildGiftKey = "GameFreeBuildGift";
 
 void append(std::deque<std::string>& list, const std::string& name, size_t bound) {
   list.push_back(name);
@@ -68,6 +70,10 @@ void Game::save() {
     store.set("GameOfflineIncomeIndex", std::to_string(mOfflineIncomeIndex));
     store.set("GameSaveTime", std::to_string(now));
     saveOfflineOffer(store);
+    if (mFreeBuildGiftWaiting)
+      store.set(kFreeBuildGiftKey, Util::doubleText(*mFreeBuildGiftWaiting));
+    else
+      store.remove(kFreeBuildGiftKey);
     Player::getInstance().save();
   }
   Log::write("Save Game");
@@ -104,8 +110,13 @@ bool Game::load() {
                        Player::kMaxBuildQueue - 1, mOfflineIncomeIndex);
   readInRange<int64_t>("GameSaveTime", read("GameSaveTime"), Util::parseInt64, 0, Util::kMaxTimestamp, mSaveTime);
   loadOfflineOffer();
+  double gift = -1.0;
+  readInRange<double>(kFreeBuildGiftKey, Util::getPref(kFreeBuildGiftKey), Util::parseDouble, 0.0, Util::kMaxAmount, gift);
+  if (gift >= 0.0) mFreeBuildGiftWaiting = gift;
   return present;
 }
+
+void Game::forgetSavedFreeBuildGift() { PrefStore::instance().remove(kFreeBuildGiftKey); }
 
 bool Game::isWholeChain(const std::deque<std::string>& chain) {
   bool whole = chain.size() == kMaxRegionList;

@@ -66,6 +66,7 @@ const std::vector<KeyRule>& rules() {
       {"GameBuildCount", integer(0), "a whole number from 0"},
       {"GameOfflineIncomeIndex", integer(-1), "a whole number from -1"},
       {"GameSaveTime", time(), "a time"},
+      {"GameFreeBuildGift", amount(), "an amount"},
       {"PlayerResources", list(integer(-1)), "whole numbers from -1"},
       {"PlayerBuildLevel", list(integer(1)), "levels from 1"},
       {"PlayerBuild", list(integer(0)), "whole numbers from 0"},

@@ -132,7 +132,7 @@ TEST_F(OfflineDialogTest, EveryCloseAfterTheFirstAnswerBringsTheInterstitial) {
 // A free building at the head of the queue at a restart is built while the offline dialog waits for its
 // answer. Its gift does not come up over the dialog: it opens, and construction pauses, once the dialog
 // is answered.
-TEST(OfflineDialogFreeBuildingTest, AFreeBuildingFinishedUnderTheDialogOffersItsGiftOnceTheDialogIsAnswered) {
+TEST(OfflineDialogFreeBuildingTest, AFreeBuildingFinishedUnderTheDialogOffersItsGiftOnceTheDialogIsAnsweredAlsoAfterAKill) {
   Resources::setRoot(TRACKFALL_ASSET_DIR);
   ASSERT_TRUE(Config::getInstance().load()) << Config::getInstance().loadError();
   TestSupport::TempDir data;
@@ -158,15 +158,30 @@ TEST(OfflineDialogFreeBuildingTest, AFreeBuildingFinishedUnderTheDialogOffersIts
   const double gift = state["Game"]["freeBuildGiftWaiting"].get<double>();
   EXPECT_GT(gift, 0.0);
 
-  game.send(kClose);
-  state = game.waitFor([](const json& d) { return !d["GiftMenu"]["mList"].empty(); }, 3.0, 0.1);
-  ASSERT_FALSE(state.is_null()) << game.tail();
+  // Killed while the gift waits, the game offers both again at its next start, in the same order.
+  game.send("kill\n");
+  EXPECT_TRUE(game.dump().is_null());
+  LiveGame again({"--seed", "7", "--clock", std::to_string(kClock + 60), "--tutorial", "off", "--dt", "0.1"},
+                 data.path().string());
+  state = again.waitFor(offlineOpen, 5.0);
+  ASSERT_FALSE(state.is_null()) << again.tail();
+  EXPECT_TRUE(state["GiftMenu"]["mList"].empty()) << state["GiftMenu"];
+  // The save keeps amounts to 15 digits.
+  EXPECT_NEAR(state["Game"]["freeBuildGiftWaiting"].get<double>(), gift, 1e-12 * gift);
+  again.send("seconds 2.5\n");
+  again.send(kClose);
+  state = again.waitFor([](const json& d) { return !d["GiftMenu"]["mList"].empty(); }, 3.0, 0.1);
+  ASSERT_FALSE(state.is_null()) << again.tail();
   EXPECT_FALSE(offlineOpen(state));
   const json& offer = state["GiftMenu"]["mList"][0];
   EXPECT_EQ(offer["mType"], "FreeBuild");
-  EXPECT_EQ(offer["mGold"].get<double>(), gift);
+  EXPECT_NEAR(offer["mGold"].get<double>(), gift, 1e-12 * gift);
   EXPECT_TRUE(state["Game"]["BUILD_PAUSE"].get<bool>());
   EXPECT_TRUE(state["Game"]["freeBuildGiftWaiting"].is_null());
-  EXPECT_EQ(game.quit(), 0) << game.tail();
+  EXPECT_EQ(again.quit(), 0) << again.tail();
+  // Once open, the gift is the offer's; the save no longer holds it for a later start.
+  PrefStore store;
+  ASSERT_TRUE(store.open(data.file("prefs.sqlite3")));
+  EXPECT_FALSE(store.has("GameFreeBuildGift"));
 }
 }  // namespace
