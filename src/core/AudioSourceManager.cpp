@@ -157,6 +157,7 @@ nlohmann::json AudioSourceManager::dumpState() const {
       sounds.push_back({{"name", source->gameObject()->name()}, {"playing", source->isPlaying()}});
   nlohmann::json state{{"mBackgroundMusicMute", mBackgroundMusicMute},
                        {"mSoundMute", mSoundMute},
+                       {"mBackgroundMusicVolume", mBackgroundMusicVolume},
                        {"mSoundVolume", mSoundVolume},
                        {"mAudioSource", sounds},
                        {"music", nullptr}};

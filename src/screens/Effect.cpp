@@ -100,11 +100,19 @@ nlohmann::json Effect::dumpState() const {
     for (const auto& child : layer->children()) {
       if (child->isDestroyed()) continue;
       if (const auto* icon = child->getComponent<BuildButtonAnimtion>())
-        icons.push_back({{"end", icon->end}, {"position", vector(child->position())}, {"mEndPosition", vector(icon->mEndPosition)}});
+        icons.push_back({{"mInit", icon->mInit},
+                         {"end", icon->end},
+                         {"position", vector(child->position())},
+                         {"mEndPosition", vector(icon->mEndPosition)}});
       if (const auto* burst = child->getComponent<ResourcesAnimtion>()) {
         int flying = 0;
         for (const auto& part : child->children()) flying += part->activeSelf() && !part->isDestroyed() ? 1 : 0;
-        bursts.push_back({{"mId", burst->mId}, {"mAnimtionFinish", burst->mAnimtionFinish}, {"icons", flying}});
+        bursts.push_back({{"mInit", burst->mInit},
+                          {"mId", burst->mId},
+                          {"mEndPosition", vector(burst->mEndPosition)},
+                          {"mAnimtionFinish", burst->mAnimtionFinish},
+                          {"mMoveFinish", burst->mMoveFinish},
+                          {"icons", flying}});
       }
     }
   }
