@@ -157,7 +157,7 @@ std::string optionsHelp() {
       "  step S                    one frame S seconds long\n"
       "  pointer down|up|move X Y  the pointer, in pixels from the bottom-left corner\n"
       "  press PATH                click the interface widget at PATH\n"
-      "  order ID                  order a building, as a quick-build slot does\n"
+      "  order ID                  order a building as the build menu does (kept at the next save)\n"
       "  clock +S | -S | T         move the local clock by S seconds, or set it to T\n"
       "  dump                      print the game's state as one line \"dump {...}\"\n"
       "  view PATH                 print where the scene object PATH is on screen (windowed runs)\n"
