@@ -155,9 +155,9 @@ double baselineMilliseconds() {
   return medianOf(ms);
 }
 
-// Arguments: the view, and whether edges are smoothed (its cost is the difference between the two).
+// Argument: the view, drawn without edge smoothing.
 void BM_HeaviestWorldFrame(benchmark::State& state) {
-  window().renderer().setEdgeSmoothing(state.range(1) != 0);
+  window().renderer().setEdgeSmoothing(EdgeSmoothing::None);
   const double baseline = baselineMilliseconds();
   Scene& scene = Engine::instance().scene();
   Scene::setCurrent(&scene);
@@ -182,17 +182,54 @@ void BM_HeaviestWorldFrame(benchmark::State& state) {
   state.counters["shadow_casters"] = stats.shadowCasters;
   state.counters["shadow_map"] = stats.shadowMapSize;
   state.counters["world_px"] = stats.worldWidth * stats.worldHeight;
-  state.counters["samples"] = stats.samples;
   state.counters["objects"] = static_cast<double>(scene.liveObjectCount());
   state.counters["baseline_ms"] = baseline;
   state.counters["ratio"] = median / baseline;
   scene.clear();
 }
-BENCHMARK(BM_HeaviestWorldFrame)
-    ->ArgNames({"view", "smooth"})
-    ->ArgsProduct({{0, 1}, {0, 1}})
+BENCHMARK(BM_HeaviestWorldFrame)->ArgName("view")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+// Arguments: the view, and the form of edge smoothing. Its cost is measured against the same world drawn
+// without it, in alternating runs of frames (one iteration is one pair), so the load of the moment falls on
+// both sides alike: cost_ms is the median over the pairs of (smoothed - plain) median frame times.
+void BM_EdgeSmoothingCost(benchmark::State& state) {
+  constexpr int kFramesPerRun = 12, kSettleFrames = 3;
+  Renderer& renderer = window().renderer();
+  Scene& scene = Engine::instance().scene();
+  Scene::setCurrent(&scene);
+  buildHeaviestWorld(scene, kViews[state.range(0)]);
+  const auto form = static_cast<EdgeSmoothing>(state.range(1));
+  std::vector<double> plainAll, smoothAll, costs;
+  const auto run = [&](EdgeSmoothing use, std::vector<double>& all) {
+    renderer.setEdgeSmoothing(use);
+    frameTimes(kSettleFrames);  // a changed form makes its images and programs first
+    const std::vector<double> ms = frameTimes(kFramesPerRun);
+    all.insert(all.end(), ms.begin(), ms.end());
+    return medianOf(ms);
+  };
+  for (auto _ : state) {
+    const double plain = run(EdgeSmoothing::None, plainAll);
+    costs.push_back(run(form, smoothAll) - plain);
+  }
+  const Renderer::Stats stats = renderer.lastFrame();
+  if (const char* shot = std::getenv("RENDER_BENCH_SCREENSHOT"))
+    window().saveScreenshot(std::to_string(state.range(0)) + "-" + edgeSmoothingName(form) + "-" + shot);
+  state.counters["plain_ms"] = medianOf(plainAll);
+  state.counters["smooth_ms"] = medianOf(smoothAll);
+  state.counters["cost_ms"] = medianOf(costs);
+  state.counters["cost_min"] = *std::min_element(costs.begin(), costs.end());
+  state.counters["cost_max"] = *std::max_element(costs.begin(), costs.end());
+  state.counters["ratio"] = medianOf(smoothAll) / medianOf(plainAll);
+  state.counters["samples"] = stats.samples;
+  state.counters["edges"] = stats.smoothedEdges;
+  renderer.setEdgeSmoothing(EdgeSmoothing::None);
+  scene.clear();
+}
+BENCHMARK(BM_EdgeSmoothingCost)
+    ->ArgNames({"view", "form"})
+    ->ArgsProduct({{0, 1}, {static_cast<int>(EdgeSmoothing::Multisample), static_cast<int>(EdgeSmoothing::EdgeLines)}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(120);
+    ->Iterations(9);
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -4,6 +4,24 @@
 
 #include "engine/Log.h"
 
+const char* edgeSmoothingName(EdgeSmoothing form) {
+  switch (form) {
+    case EdgeSmoothing::Multisample:
+      return "multisample";
+    case EdgeSmoothing::EdgeLines:
+      return "edge-lines";
+    case EdgeSmoothing::None:
+      break;
+  }
+  return "none";
+}
+
+std::optional<EdgeSmoothing> edgeSmoothingFromName(std::string_view name) {
+  for (EdgeSmoothing form : {EdgeSmoothing::None, EdgeSmoothing::Multisample, EdgeSmoothing::EdgeLines})
+    if (name == edgeSmoothingName(form)) return form;
+  return std::nullopt;
+}
+
 namespace RenderSettings {
 glm::vec4 color(const nlohmann::json& settings, const char* key, const glm::vec4& fallback, const char* owner) {
   const auto found = settings.find(key);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string>
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
@@ -147,7 +148,15 @@ Renderer::Renderer() {
   mMostSamples = samples >= 4 ? 4 : 0;
   // A GPU smooths edges with four samples a pixel at little cost; a software rasteriser pays for every
   // sample, for the multisampled image and for laying it over the window (measured: render_bench).
-  mSmoothEdges = !Gl::isSoftwareRasteriser();
+  mSmoothing = Gl::isSoftwareRasteriser() ? EdgeSmoothing::None : EdgeSmoothing::Multisample;
+  // TRACKFALL_EDGE_SMOOTHING=none|multisample|edge-lines chooses another form on any machine.
+  if (const char* asked = std::getenv("TRACKFALL_EDGE_SMOOTHING")) {
+    if (const auto form = edgeSmoothingFromName(asked))
+      mSmoothing = *form;
+    else
+      Log::write("Renderer: TRACKFALL_EDGE_SMOOTHING=", asked, " is not none, multisample or edge-lines; keeping ",
+                 edgeSmoothingName(mSmoothing));
+  }
   glGenBuffers(1, &mInstanceBuffer);
   for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Coarse, MeshDetail::Tiny})
     for (int i = 0; i < kMeshShapeCount; ++i)
@@ -242,6 +251,7 @@ void Renderer::abandon() {
   mShadowMap.abandon();
   mDrawnShadowKey.clear();
   mTarget.abandon();
+  mEdgeLines.abandon();
 }
 
 void Renderer::renderScene(const Scene& scene, int width, int height) {
@@ -249,7 +259,7 @@ void Renderer::renderScene(const Scene& scene, int width, int height) {
   const std::vector<const Camera*> cameras = camerasOf(scene);
   mDrawList.gather(scene, worldTextFont(), false, nearPlaneOf(cameras));
   const float scale = mWorldScale > 0.0f ? mWorldScale : worldScaleFor(width);
-  const int samples = mSmoothEdges ? mMostSamples : 0;
+  const int samples = mSmoothing == EdgeSmoothing::Multisample ? mMostSamples : 0;
   // Every pixel and no samples: drawn straight into the window, with nothing to lay over it afterwards.
   const bool offscreen = (scale < 1.0f || samples > 1) && mTarget.begin(width, height, scale, samples);
   if (!offscreen) glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -263,6 +273,9 @@ void Renderer::renderScene(const Scene& scene, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   for (size_t i = 0; i < cameras.size(); ++i) renderCamera(*cameras[i], size.x, size.y, i == 0);
+  // Over the last camera's view, whose faces are still in the face stream.
+  if (mSmoothing == EdgeSmoothing::EdgeLines && !cameras.empty())
+    mStats.smoothedEdges = mEdgeLines.draw(mMeshFrame.viewProj, size, mFaceArray, mViewBatches, mViewFirst);
   if (offscreen) {
     mTarget.present(width, height);
     mStats.samples = mTarget.samples();

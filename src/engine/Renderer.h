@@ -6,7 +6,9 @@
 
 #include "engine/BoxFaceVertices.h"
 #include "engine/DrawList.h"
+#include "engine/EdgeLinePass.h"
 #include "engine/Mesh.h"
+#include "engine/RenderSettings.h"
 #include "engine/Shader.h"
 #include "engine/ShadowMap.h"
 #include "engine/WorldLighting.h"
@@ -34,6 +36,7 @@ class Renderer {
     int glyphs = 0;
     int worldWidth = 0, worldHeight = 0;  // pixels the world was drawn at
     int samples = 0;                      // per pixel of the world image; 0 when not multisampled
+    int smoothedEdges = 0;                // edges drawn by the edge-line pass
   };
 
   Renderer();
@@ -60,9 +63,11 @@ class Renderer {
   static float worldScaleFor(int width);
   // Another share for every window (benchmarks); 0 goes back to worldScaleFor.
   void setWorldScale(float scale) { mWorldScale = scale; }
-  // Edge smoothing: the world drawn with four samples a pixel, where the context offers them. On by default
-  // on a GPU, off on a software rasteriser, where it costs far more than it is worth.
-  void setEdgeSmoothing(bool on) { mSmoothEdges = on; }
+  // Edge smoothing. By default four samples a pixel on a GPU; none on a software rasteriser, where every
+  // form measured costs more than it is worth (render_bench). Multisample falls back to none where the
+  // context has no samples to offer.
+  void setEdgeSmoothing(EdgeSmoothing form) { mSmoothing = form; }
+  EdgeSmoothing edgeSmoothing() const { return mSmoothing; }
   WorldLighting& lighting() { return mLighting; }
 
  private:
@@ -108,9 +113,10 @@ class Renderer {
   std::uint64_t mFontRevision = 0;  // the font atlas revision in mFontTexture
   ShadowMap mShadowMap;
   WorldTarget mTarget;
+  EdgeLinePass mEdgeLines;
   unsigned mDrawFramebuffer = 0;  // the world image's, or the window's
   float mWorldScale = 0.0f;
-  bool mSmoothEdges = false;
+  EdgeSmoothing mSmoothing = EdgeSmoothing::None;
   int mMostSamples = 0;  // what the context offers for edge smoothing: 4, or 0
   bool mShadowsOn = true;
   float mShadowTexelWorld = 0.0f;

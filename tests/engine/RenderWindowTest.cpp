@@ -233,10 +233,14 @@ TEST_F(RenderWindowTest, AWorldImageOfItsOwnCoversTheWindow) {
   glGetIntegerv(GL_MAX_SAMPLES, &most);
   struct Case {
     float scale;
-    bool smooth;
+    EdgeSmoothing smooth;
     int width, height, samples;
-  } cases[] = {{1.0f, false, kWidth, kHeight, 0}, {0.5f, false, kWidth / 2, kHeight / 2, 0},
-               {1.0f, true, kWidth, kHeight, most >= 4 ? 4 : 0}, {0.5f, true, kWidth / 2, kHeight / 2, most >= 4 ? 4 : 0}};
+  } cases[] = {{1.0f, EdgeSmoothing::None, kWidth, kHeight, 0},
+               {0.5f, EdgeSmoothing::None, kWidth / 2, kHeight / 2, 0},
+               {1.0f, EdgeSmoothing::Multisample, kWidth, kHeight, most >= 4 ? 4 : 0},
+               {0.5f, EdgeSmoothing::Multisample, kWidth / 2, kHeight / 2, most >= 4 ? 4 : 0},
+               {1.0f, EdgeSmoothing::EdgeLines, kWidth, kHeight, 0},
+               {0.5f, EdgeSmoothing::EdgeLines, kWidth / 2, kHeight / 2, 0}};
   camera({0, 0, -10}, {0, 0, 0});
   cube({0, 0, 0}, {1.0f, 0.1f, 0.1f, 1.0f}, MaterialKind::Emissive);
   for (const Case& c : cases) {
@@ -244,16 +248,45 @@ TEST_F(RenderWindowTest, AWorldImageOfItsOwnCoversTheWindow) {
     backend()->renderer().setEdgeSmoothing(c.smooth);
     const auto image = draw();
     const Renderer::Stats& stats = backend()->renderer().lastFrame();
-    EXPECT_EQ(stats.worldWidth, c.width) << c.scale << " " << c.smooth;
-    EXPECT_EQ(stats.worldHeight, c.height) << c.scale << " " << c.smooth;
-    EXPECT_EQ(stats.samples, c.samples) << c.scale << " " << c.smooth;
+    EXPECT_EQ(stats.worldWidth, c.width) << c.scale << " " << edgeSmoothingName(c.smooth);
+    EXPECT_EQ(stats.worldHeight, c.height) << c.scale << " " << edgeSmoothingName(c.smooth);
+    EXPECT_EQ(stats.samples, c.samples) << c.scale << " " << edgeSmoothingName(c.smooth);
     const glm::ivec3 centre = at(image, {kWidth / 2.0f, kHeight / 2.0f});
-    EXPECT_GT(centre.r, 150) << c.scale << " " << c.smooth;
-    EXPECT_LT(centre.g, 100) << c.scale << " " << c.smooth;
+    EXPECT_GT(centre.r, 150) << c.scale << " " << edgeSmoothingName(c.smooth);
+    EXPECT_LT(centre.g, 100) << c.scale << " " << edgeSmoothingName(c.smooth);
     const glm::ivec3 corner = at(image, {2.0f, 2.0f});
-    EXPECT_GT(corner.b, corner.r) << c.scale << " " << c.smooth;
+    EXPECT_GT(corner.b, corner.r) << c.scale << " " << edgeSmoothingName(c.smooth);
   }
   backend()->renderer().setWorldScale(0.0f);
-  backend()->renderer().setEdgeSmoothing(false);
+  backend()->renderer().setEdgeSmoothing(EdgeSmoothing::None);
+}
+
+// Edge lines blend a slanted silhouette into the sky: pixels along it take part of both colours, as none
+// did before, while the block's inside and the open sky keep theirs.
+TEST_F(RenderWindowTest, EdgeLinesBlendASlantedSilhouetteIntoTheSky) {
+  camera({0, 0, -10}, {0, 0, 0}, true);
+  GameObject* block = cube({0, 0, 0}, {1.0f, 0.1f, 0.1f, 1.0f}, MaterialKind::Emissive);
+  block->setEulerAngles({0, 0, 20});
+  block->setLocalScale({4, 4, 4});
+  const auto blendedPixels = [&](EdgeSmoothing form, glm::ivec3& inside, glm::ivec3& sky) {
+    backend()->renderer().setEdgeSmoothing(form);
+    const auto image = draw();
+    inside = at(image, {kWidth / 2.0f, kHeight / 2.0f});
+    sky = at(image, {2.0f, 2.0f});
+    int blended = 0;
+    for (size_t i = 0; i < image.size(); i += 4)
+      if (image[i + 2] > inside.b + 30 && image[i + 2] < sky.b - 30) ++blended;
+    return blended;
+  };
+  glm::ivec3 plainInside, plainSky, smoothInside, smoothSky;
+  const int plain = blendedPixels(EdgeSmoothing::None, plainInside, plainSky);
+  const int smooth = blendedPixels(EdgeSmoothing::EdgeLines, smoothInside, smoothSky);
+  backend()->renderer().setEdgeSmoothing(EdgeSmoothing::None);
+  // The silhouette is about 4 x 160 pixels long; a slanted edge's pixels are covered in every share.
+  EXPECT_LT(plain, 10);
+  EXPECT_GT(smooth, 200);
+  EXPECT_GT(backend()->renderer().lastFrame().smoothedEdges, 0);
+  EXPECT_EQ(smoothInside, plainInside);
+  EXPECT_EQ(smoothSky, plainSky);
 }
 }  // namespace
