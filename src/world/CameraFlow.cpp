@@ -36,6 +36,18 @@ void CameraFlow::configure(const nlohmann::json& settings) {
     Log::warning("CameraFlow: mOrthographicScale must be above 0; 1 is used");
     mOrthographicScale = 1.0f;
   }
+  mOrthographicKnee = settings.value("mOrthographicKnee", mOrthographicKnee);
+  mOrthographicFarGrowth = settings.value("mOrthographicFarGrowth", mOrthographicFarGrowth);
+  if (!(mOrthographicKnee >= 0.0f) || !(mOrthographicFarGrowth >= 0.0f)) {
+    Log::warning("CameraFlow: mOrthographicKnee and mOrthographicFarGrowth must be 0 or above; no knee is used");
+    mOrthographicKnee = std::numeric_limits<float>::infinity();
+    mOrthographicFarGrowth = 1.0f;
+  }
+}
+
+float CameraFlow::orthographicSizeAt(float distance) const {
+  const float beyond = std::max(distance - mOrthographicKnee, 0.0f);
+  return (distance - beyond + beyond * mOrthographicFarGrowth) * mOrthographicScale;
 }
 
 void CameraFlow::switchStatus() {
@@ -141,7 +153,7 @@ void CameraFlow::setCameraPosition(const glm::vec3& targetPosition) {
   glm::vec3 position = targetPosition + rotation * glm::vec3(0.0f, 0.0f, -mDistance);
   if ((mStatus == 2 || mStatus == 4) && position.y < 0.5f) position.y = 0.5f;
   if (Camera* camera = Camera::main(); camera && camera->orthographic)
-    camera->orthographicSize = mDistance * mOrthographicScale;
+    camera->orthographicSize = orthographicSizeAt(mDistance);
   gameObject()->setRotation(rotation);
   gameObject()->setPosition(position);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <limits>
 #include <string>
 
 #include "engine/Component.h"
@@ -51,6 +52,12 @@ class CameraFlow : public ComponentOf<CameraFlow> {
   // World units of half the view's height per unit of distance, for an orthographic camera: the scene's
   // choice of how much of the world each view's distance shows.
   float mOrthographicScale = 1.0f;
+  // Beyond this distance the view widens by only mOrthographicFarGrowth of that per unit, so the far views
+  // still show the island, not a strip of it in the sea. The defaults keep size = distance x scale.
+  float mOrthographicKnee = std::numeric_limits<float>::infinity();
+  float mOrthographicFarGrowth = 1.0f;
+  // Half the orthographic view's height at a distance.
+  float orthographicSizeAt(float distance) const;
 
  private:
   void drag();

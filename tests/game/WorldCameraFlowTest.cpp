@@ -130,6 +130,22 @@ TEST_F(WorldCameraFlowTest, AnOrthographicViewShowsItsDistanceTimesTheScenesScal
   EXPECT_NEAR(camera->orthographicSize, 7.0f, 1e-4f);
 }
 
+TEST_F(WorldCameraFlowTest, BeyondTheKneeTheViewWidensMoreSlowly) {
+  flow->configure(nlohmann::json{{"mOrthographicScale", 1.6}, {"mOrthographicKnee", 13}, {"mOrthographicFarGrowth", 0.25}});
+  const std::pair<float, float> sizes[] = {{0.0f, 0.0f}, {3.0f, 4.8f}, {13.0f, 20.8f}, {14.0f, 21.2f}, {30.0f, 27.6f}};
+  for (const auto& [distance, size] : sizes) EXPECT_NEAR(flow->orthographicSizeAt(distance), size, 1e-4f) << distance;
+  // The far side view eases to distance 30 and shows its size.
+  Camera* camera = flow->gameObject()->getComponent<Camera>();
+  camera->orthographic = true;
+  CameraFlow::setStatus(3);
+  world.frames(100, 0.1f);
+  EXPECT_NEAR(flow->mDistance, 30.0f, 1e-4f);
+  EXPECT_NEAR(camera->orthographicSize, 27.6f, 1e-4f);
+  // A negative knee is refused: size = distance x scale again.
+  flow->configure(nlohmann::json{{"mOrthographicKnee", -1}});
+  EXPECT_NEAR(flow->orthographicSizeAt(30.0f), 48.0f, 1e-4f);
+}
+
 TEST_F(WorldCameraFlowTest, CameraStandsStillWhileLoading) {
   const glm::vec3 before = flow->gameObject()->position();
   Game::Loading = true;
