@@ -121,7 +121,8 @@ void main() {
   vLit.rgb *= 0.9;
   vSunlit *= 0.4;
   vReflect = vec4(sky, 0.1 + 0.45 * fresnel);
-  highlight = 1.2;
+  // A faint glint: seen from above, the sun in every ripple's slope would turn the sea into white stripes.
+  highlight = 0.3;
   // Linear in the world's x and z, so worked out here and interpolated exactly.
   vRipple = vec2(world.x * 2.3 + world.z * 0.9 + uTime * 1.9, world.z * 2.1 - world.x * 0.7 - uTime * 1.6) *
             0.15915494;
@@ -202,7 +203,7 @@ void main() {
   vec2 wave = abs(fract(vRipple) - 0.5) * 4.0 - 1.0;
   vec2 ripple = wave * (1.5 - 0.5 * wave * wave) * 0.12;
   n += vec3(ripple.x, 0.0, ripple.y);
-  mirrored = clamp(mirrored + ripple.x, 0.0, 1.0);
+  mirrored = clamp(mirrored + (ripple.x + ripple.y) * 0.5, 0.0, 1.0);
 #endif
   color = mix(color, vReflect.rgb, mirrored) + uSunColor * glint(max(dot(n, vHalfway.xyz), 0.0)) * vHalfway.w * sun;
 #endif
