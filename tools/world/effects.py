@@ -84,8 +84,10 @@ def gold_up():
 def gold_text():
     # Sized for a view 10 units high (half height), where its digits are about 20 px tall at 540 x 960; the
     # label scales itself with the view, so it keeps that size in every view.
-    # The number starts just right of the coin, however long it is.
+    # The number starts just right of the coin, however long it is; a brown rim keeps it readable on grass,
+    # sand and sea alike.
     text = {"type": "TextMesh", "text": "0", "characterSize": 0.7, "color": [1.0, 0.88, 0.25, 1.0],
+            "outline": [0.42, 0.24, 0.04, 1.0],
             "anchor": "MiddleLeft"}
     return node("GoldText", components=[{"type": "BlockGoldTextScript"}], children=[
         coin("Icon", 0.75, 0.11, (-0.45, 0, 0)),
