@@ -70,6 +70,14 @@ void DrawList::gather(const Scene& scene, Font& font, bool overlay, const glm::v
     const Material& material = renderer->material();
     Gathered g;
     g.instance.model = renderer->gameObject()->localToWorldMatrix();
+    MeshRenderer::Stillness& still = renderer->stillness();
+    if (still.model == g.instance.model) {
+      still.passes = std::min(still.passes + 1, kSettledPasses);
+    } else {
+      still.model = g.instance.model;
+      still.passes = 0;
+    }
+    g.settled = still.passes >= kSettledPasses;
     g.instance.color = glm::clamp(material.color(), 0.0f, 1.0f);
     g.instance.emission = glm::vec4(material.emission(), 0.0f);
     g.centre = glm::vec3(g.instance.model[3]);
@@ -149,12 +157,13 @@ bool DrawList::facesViewer(const Gathered& g, int face, const Viewpoint& from) c
   return glm::dot(out, towards) > 0.0f;
 }
 
-void DrawList::batch(const Frustum& frustum, const Viewpoint& from, bool castersOnly,
-                     std::vector<MeshBatch>& out) const {
+void DrawList::batch(const Frustum& frustum, const Viewpoint& from, bool castersOnly, std::vector<MeshBatch>& out,
+                     Casters which) const {
   const glm::vec3& eye = from.eye;
   for (auto& slot : mSlots) slot.clear();
   for (const Gathered& g : mMeshes) {
-    if (castersOnly && !g.casts) continue;
+    if (castersOnly && (!g.casts || (which == Casters::Settled && !g.settled) || (which == Casters::Moving && g.settled)))
+      continue;
     if (from.skipsCut && g.cut && g.radius <= kLargestSkippedCut) continue;
     if (!frustum.intersectsSphere(g.centre, g.radius)) continue;
     // Sorted by the far side: a sea under the world comes after the world. Looking along one direction,

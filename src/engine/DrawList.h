@@ -57,6 +57,10 @@ struct Viewpoint {
   bool skipsCut = false;
 };
 
+// Which shadow casters a batch takes: all, those that have stood still for a while (drawn into a depth map
+// kept from frame to frame), or the others.
+enum class Casters { All, Settled, Moving };
+
 // What one frame draws, read from the scene's enabled renderers, particle systems and text meshes.
 class DrawList {
  public:
@@ -69,8 +73,12 @@ class DrawList {
   // The gathered meshes whose bounds touch the frustum, batched: opaque batches first (instances near to
   // far from the eye), then the transparent ones (far to near). Casters only: opaque shadow casters.
   // Of boxes only the uncovered faces turned towards the viewpoint are drawn. Round meshes are drawn
-  // coarser the fewer pixels they cover; casters never in full detail.
-  void batch(const Frustum& frustum, const Viewpoint& from, bool castersOnly, std::vector<MeshBatch>& out) const;
+  // coarser the fewer pixels they cover; casters never in full detail. `which` picks among the casters.
+  void batch(const Frustum& frustum, const Viewpoint& from, bool castersOnly, std::vector<MeshBatch>& out,
+             Casters which = Casters::All) const;
+
+  // Gathers in a row a renderer must be found in the same place to count as settled.
+  static constexpr int kSettledPasses = 30;
 
   const std::vector<BillboardInstance>& billboards() const { return mBillboards; }
   const std::vector<TextVertex>& textVertices() const { return mText; }
@@ -89,6 +97,7 @@ class DrawList {
     float radius;
     int key;
     bool casts;
+    bool settled = false;  // found in the same place for kSettledPasses gathers
     bool box = false;
     bool cut = false;          // the near plane passes through it, or it lies before that plane
     std::uint32_t hidden = 0;  // box faces another box covers

@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/glm.hpp>
+
 #include "engine/Component.h"
 #include "engine/Material.h"
 #include "engine/Mesh.h"
@@ -10,6 +12,16 @@
 // "emission" sets "_EmissionColor" and switches "_EMISSION" on.
 class MeshRenderer : public ComponentOf<MeshRenderer> {
  public:
+  // How many world passes in a row have found the renderer where it was: the world pass's own note, never
+  // saved, and a copy starts afresh.
+  struct Stillness {
+    Stillness() = default;
+    Stillness(const Stillness&) {}
+    Stillness& operator=(const Stillness&) { return *this; }
+    glm::mat4 model{0.0f};
+    int passes = 0;
+  };
+
   static constexpr const char* kTypeName = "MeshRenderer";
 
   void configure(const nlohmann::json& settings) override;
@@ -25,6 +37,7 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
   bool castShadows() const { return mCastShadows; }
   bool overlay() const { return mOverlay; }
   void setOverlay(bool overlay) { mOverlay = overlay; }
+  Stillness& stillness() const { return mStillness; }
 
  private:
   template <class T>
@@ -34,4 +47,5 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
   bool mCastShadows = true;
   bool mOverlay = false;
   RenderRegistrySlot mRegistrySlot;
+  mutable Stillness mStillness;
 };

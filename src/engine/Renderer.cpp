@@ -249,7 +249,9 @@ void Renderer::abandon() {
   for (Shader* shader : {&mShadowShader, &mShadowFaceShader, &mSkyShader, &mBillboardShader, &mTextShader})
     shader->abandon();
   mShadowMap.abandon();
-  mDrawnShadowKey.clear();
+  mSettledShadows.abandon();
+  mSettledShadowsKey.clear();
+  mShadowMapKey.clear();
   mTarget.abandon();
   mEdgeLines.abandon();
 }
@@ -306,7 +308,10 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
   mShadowsOn = false;
   if (mLighting.shadowResolution > 0) {
     const glm::mat4 shadowSlice = drawingProjection(camera, aspect, mLighting.shadowDistance, false) * view;
-    const float low = mDrawList.lowestY(), high = std::min(mDrawList.highestY(), low + mLighting.shadowHeight);
+    // The band in whole units: something bobbing at the top of the world then leaves the sun's projection, and
+    // with it the settled casters' map, as it is.
+    const float low = std::floor(mDrawList.lowestY());
+    const float high = std::ceil(std::min(mDrawList.highestY(), low + mLighting.shadowHeight));
     auto fitFor = [&](int resolution) {
       return ShadowMap::fit(glm::inverse(shadowSlice), low, high, mLighting.towardsSun, resolution);
     };
@@ -314,63 +319,27 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
     const float texel = std::clamp(fit.coverage / mLighting.shadowTexelsAcross, mLighting.shadowTexelFinest, mLighting.shadowTexelCoarsest);
     const int resolution = ShadowMap::resolutionFor(fit.coverage, texel, mLighting.shadowResolution);
     if (resolution != mLighting.shadowResolution) fit = fitFor(resolution);
-    mShadowsOn = mShadowMap.ensure(resolution);
+    mShadowsOn = mShadowMap.ensure(resolution) && mSettledShadows.ensure(resolution);
     lightViewProj = fit.viewProj;
     mShadowTexelWorld = fit.texelSize;
   }
-  if (mShadowsOn)
-    mDrawList.batch(Frustum(lightViewProj),
-                    Viewpoint{eye, glm::normalize(mLighting.towardsSun), true, 1.0f / mShadowTexelWorld}, true,
-                    mShadowBatches);
-  else
-    mShadowBatches.clear();
-  if (mShadowBatches.empty()) mShadowsOn = false;  // nothing to cast: no depth map to draw or read
+  mSettledBatches.clear();
+  mMovingBatches.clear();
+  if (mShadowsOn) {
+    const Viewpoint sun{eye, glm::normalize(mLighting.towardsSun), true, 1.0f / mShadowTexelWorld};
+    mDrawList.batch(Frustum(lightViewProj), sun, true, mSettledBatches, Casters::Settled);
+    mDrawList.batch(Frustum(lightViewProj), sun, true, mMovingBatches, Casters::Moving);
+  }
+  // Nothing to cast: no depth map to draw or read.
+  if (mSettledBatches.empty() && mMovingBatches.empty()) mShadowsOn = false;
   mStaging.clear();
   mFaceStaging.clear();
-  stageInstances(mShadowBatches, mShadowFirst);
+  stageInstances(mSettledBatches, mSettledFirst);
+  stageInstances(mMovingBatches, mMovingFirst);
   stageInstances(mViewBatches, mViewFirst);
   upload(mInstanceBuffer, mInstanceCapacity, mStaging.data(), mStaging.size() * sizeof(MeshInstance));
   uploadFaces();
-
-  // The depth map is drawn again only when it would come out different: the same sun's view of the same
-  // casters (most frames while nothing moves) leaves last frame's map as it is.
-  if (mShadowsOn) {
-    shadowKey(lightViewProj, mShadowKey);
-    if (mShadowKey == mDrawnShadowKey) {
-      mStats.shadowMapSize = mShadowMap.resolution();
-      mStats.shadowReused = true;
-      mShadowsDrawn = false;
-    } else {
-      mDrawnShadowKey.swap(mShadowKey);
-      mShadowsDrawn = true;
-    }
-  }
-  if (mShadowsOn && mShadowsDrawn) {
-    for (Shader* shader : {&mShadowShader, &mShadowFaceShader}) {
-      shader->use();
-      setMat4(*shader, "uLightViewProj", lightViewProj);
-    }
-    mShadowMap.begin();
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    // Only the faces towards the sun make the depth; the rest cost the rasteriser for nothing.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
-    for (size_t i = 0; i < mShadowBatches.size(); ++i) {
-      const MeshBatch& batch = mShadowBatches[i];
-      (batch.boxFaces ? mShadowFaceShader : mShadowShader).use();
-      drawInstances(batch, meshFor(batch.shape, batch.detail), mShadowFirst[i]);
-      ++mStats.drawCalls;
-      mStats.shadowCasters += static_cast<int>(batch.instances.size());
-    }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, mDrawFramebuffer);
-    mStats.shadowMapSize = mShadowMap.resolution();
-  }
+  const ShadowMap* shadows = mShadowsOn ? drawShadows(lightViewProj) : &mShadowMap;
 
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
@@ -384,7 +353,7 @@ void Renderer::renderCamera(const Camera& camera, int width, int height, bool cl
   mMeshFrame = {&camera, eye, viewProj, lightViewProj};
   mPreparedShaders.clear();
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, mShadowMap.texture());
+  glBindTexture(GL_TEXTURE_2D, shadows->texture());
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -469,7 +438,8 @@ void Renderer::renderOverlay(const Scene& scene, int width, int height) {
   glUseProgram(0);
 }
 
-void Renderer::shadowKey(const glm::mat4& lightViewProj, std::vector<std::uint8_t>& key) const {
+void Renderer::shadowKey(const glm::mat4& lightViewProj, const std::vector<MeshBatch>& casters,
+                         std::vector<std::uint8_t>& key) const {
   key.clear();
   const auto append = [&key](const void* data, size_t bytes) {
     const auto* from = static_cast<const std::uint8_t*>(data);
@@ -478,12 +448,101 @@ void Renderer::shadowKey(const glm::mat4& lightViewProj, std::vector<std::uint8_
   append(glm::value_ptr(lightViewProj), sizeof(glm::mat4));
   const int resolution = mShadowMap.resolution();
   append(&resolution, sizeof(resolution));
-  for (const MeshBatch& batch : mShadowBatches) {
+  for (const MeshBatch& batch : casters) {
     const int shape[4] = {static_cast<int>(batch.shape), static_cast<int>(batch.detail), batch.boxFaces ? 1 : 0,
                           static_cast<int>(batch.instances.size())};
     append(shape, sizeof(shape));
-    append(batch.instances.data(), batch.instances.size() * sizeof(MeshInstance));
+    // Depth depends on where each caster is (and for a box face, which face), not on its colours.
+    for (const MeshInstance& caster : batch.instances) {
+      append(glm::value_ptr(caster.model), sizeof(glm::mat4));
+      if (batch.boxFaces) append(&caster.emission.w, sizeof(float));
+    }
   }
+}
+
+const ShadowMap* Renderer::drawShadows(const glm::mat4& lightViewProj) {
+  // A map is drawn again only when it would come out different: the same sun's view of the same casters.
+  // Those that stood still keep a map of their own, so most frames draw only what moves, over a copy of it.
+  // While the sun's view moves (the camera does) every caster is drawn anyway: into one map, with no copy.
+  const bool withSettled = !mSettledBatches.empty(), withMoving = !mMovingBatches.empty();
+  const bool sunMoved = lightViewProj != mLastLightViewProj;
+  mLastLightViewProj = lightViewProj;
+  mStats.shadowMapSize = mShadowMap.resolution();
+  mStats.shadowReused = false;
+  if (sunMoved && withSettled) {
+    mSettledShadowsKey.clear();
+    mShadowMapKey.clear();
+    beginCasters(mShadowMap, nullptr, lightViewProj);
+    drawCasters(mSettledBatches, mSettledFirst);
+    drawCasters(mMovingBatches, mMovingFirst);
+    endCasters();
+    return &mShadowMap;
+  }
+  bool drawn = false;
+  if (withSettled) {
+    shadowKey(lightViewProj, mSettledBatches, mKey);
+    if (mKey != mSettledShadowsKey) {
+      beginCasters(mSettledShadows, nullptr, lightViewProj);
+      drawCasters(mSettledBatches, mSettledFirst);
+      endCasters();
+      mSettledShadowsKey.swap(mKey);
+      ++mSettledShadowsDrawn;
+      drawn = true;
+    }
+  }
+  if (!withMoving) {
+    mStats.shadowReused = !drawn;
+    return &mSettledShadows;
+  }
+  // The moving casters, and which drawing of the settled map they go over (none: a cleared map).
+  shadowKey(lightViewProj, mMovingBatches, mKey);
+  const std::uint64_t base = withSettled ? mSettledShadowsDrawn : 0;
+  const auto* baseBytes = reinterpret_cast<const std::uint8_t*>(&base);
+  mKey.insert(mKey.end(), baseBytes, baseBytes + sizeof(base));
+  if (mKey != mShadowMapKey) {
+    beginCasters(mShadowMap, withSettled ? &mSettledShadows : nullptr, lightViewProj);
+    drawCasters(mMovingBatches, mMovingFirst);
+    endCasters();
+    mShadowMapKey.swap(mKey);
+    drawn = true;
+  }
+  mStats.shadowReused = !drawn;
+  return &mShadowMap;
+}
+
+void Renderer::beginCasters(ShadowMap& map, const ShadowMap* base, const glm::mat4& lightViewProj) {
+  for (Shader* shader : {&mShadowShader, &mShadowFaceShader}) {
+    shader->use();
+    setMat4(*shader, "uLightViewProj", lightViewProj);
+  }
+  if (base)
+    map.beginFrom(*base);
+  else
+    map.begin();
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  // Only the faces towards the sun make the depth; the rest cost the rasteriser for nothing.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+}
+
+void Renderer::drawCasters(const std::vector<MeshBatch>& casters, const std::vector<size_t>& firsts) {
+  for (size_t i = 0; i < casters.size(); ++i) {
+    const MeshBatch& batch = casters[i];
+    (batch.boxFaces ? mShadowFaceShader : mShadowShader).use();
+    drawInstances(batch, meshFor(batch.shape, batch.detail), firsts[i]);
+    ++mStats.drawCalls;
+    mStats.shadowCasters += static_cast<int>(batch.instances.size());
+  }
+}
+
+void Renderer::endCasters() {
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, mDrawFramebuffer);
 }
 
 void Renderer::stageInstances(const std::vector<MeshBatch>& batches, std::vector<size_t>& firsts) {

@@ -89,8 +89,14 @@ class Renderer {
   void drawBillboards();
   void drawText(const DrawList& list);
   void setAtmosphere(Shader& shader, const Camera& camera, const glm::vec3& eye);
-  // What the sun's depth map is drawn from: the light's projection, the map's size and every caster.
-  void shadowKey(const glm::mat4& lightViewProj, std::vector<std::uint8_t>& key) const;
+  // What a depth map of the sun is drawn from: the light's projection, the map's size and the casters.
+  void shadowKey(const glm::mat4& lightViewProj, const std::vector<MeshBatch>& casters, std::vector<std::uint8_t>& key) const;
+  // Brings the sun's depth maps up to date with this frame's casters; the map to read.
+  const ShadowMap* drawShadows(const glm::mat4& lightViewProj);
+  // Casters are drawn into `map` between these, the map cleared first or starting from a copy of `base`.
+  void beginCasters(ShadowMap& map, const ShadowMap* base, const glm::mat4& lightViewProj);
+  void drawCasters(const std::vector<MeshBatch>& casters, const std::vector<size_t>& firsts);
+  void endCasters();
   void stageInstances(const std::vector<MeshBatch>& batches, std::vector<size_t>& firsts);
   void uploadFaces();
   void pointInstances(size_t firstInstance);
@@ -111,7 +117,8 @@ class Renderer {
   unsigned mTextArray = 0, mTextBuffer = 0;
   unsigned mFontTexture = 0;
   std::uint64_t mFontRevision = 0;  // the font atlas revision in mFontTexture
-  ShadowMap mShadowMap;
+  ShadowMap mShadowMap;       // drawn last: the moving casters over a copy of the settled ones, or either alone
+  ShadowMap mSettledShadows;  // the casters that stood still, kept from frame to frame
   WorldTarget mTarget;
   EdgeLinePass mEdgeLines;
   unsigned mDrawFramebuffer = 0;  // the world image's, or the window's
@@ -120,8 +127,10 @@ class Renderer {
   int mMostSamples = 0;  // what the context offers for edge smoothing: 4, or 0
   bool mShadowsOn = true;
   float mShadowTexelWorld = 0.0f;
-  bool mShadowsDrawn = false;
-  std::vector<std::uint8_t> mShadowKey, mDrawnShadowKey;  // this frame's casters, and the map's
+  // What each map was drawn from (see shadowKey), and this frame's casters.
+  std::vector<std::uint8_t> mSettledShadowsKey, mShadowMapKey, mKey;
+  std::uint64_t mSettledShadowsDrawn = 0;  // how many times mSettledShadows was drawn
+  glm::mat4 mLastLightViewProj{0.0f};      // the sun's view of the last frame
 
   struct MeshFrame {
     const Camera* camera = nullptr;
@@ -132,9 +141,9 @@ class Renderer {
 
   WorldLighting mLighting;
   DrawList mDrawList, mOverlayList;
-  std::vector<MeshBatch> mViewBatches, mShadowBatches, mOverlayBatches;
+  std::vector<MeshBatch> mViewBatches, mSettledBatches, mMovingBatches, mOverlayBatches;
   std::vector<MeshInstance> mStaging;
   std::vector<FaceVertex> mFaceStaging;
-  std::vector<size_t> mShadowFirst, mViewFirst, mOverlayFirst;
+  std::vector<size_t> mSettledFirst, mMovingFirst, mViewFirst, mOverlayFirst;
   Stats mStats;
 };

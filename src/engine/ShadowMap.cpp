@@ -51,6 +51,14 @@ void ShadowMap::begin() {
   glClear(GL_DEPTH_BUFFER_BIT);
 }
 
+void ShadowMap::beginFrom(const ShadowMap& base) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, base.mFramebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mFramebuffer);
+  glBlitFramebuffer(0, 0, mResolution, mResolution, 0, 0, mResolution, mResolution, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
+  glViewport(0, 0, mResolution, mResolution);
+}
+
 ShadowMap::Fit ShadowMap::fit(const glm::mat4& cameraInverseViewProj, float lowY, float highY,
                               const glm::vec3& towardsSun, int resolution) {
   std::array<glm::vec3, 8> corners;

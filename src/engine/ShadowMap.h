@@ -13,6 +13,9 @@ class ShadowMap {
   bool ensure(int resolution);
   // Binds the map as the drawing target and clears it.
   void begin();
+  // Binds the map as the drawing target holding a copy of `base`'s depth (of the same resolution), so what is
+  // drawn now adds to what was drawn there.
+  void beginFrom(const ShadowMap& base);
 
   // The sun's view-projection covering what the camera sees (`cameraInverseViewProj`, clip -1..1) of the
   // world's height band [lowY, highY], with room towards the sun for casters outside the view. The

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "engine/Camera.h"
+#include "engine/DrawList.h"
 #include "engine/Gl.h"
 #include "engine/Input.h"
 #include "engine/GameObject.h"
@@ -215,6 +216,29 @@ TEST_F(RenderWindowTest, TheShadowMapIsRedrawnOnlyWhenItsCastersMove) {
   mover->setPosition({1, 2, 2});
   draw();
   EXPECT_FALSE(backend()->renderer().lastFrame().shadowReused);
+}
+
+// Casters that stood still keep a depth map of their own: while one block moves, only it is drawn (over a
+// copy of that map), and the picture is the one every caster drawn afresh gives once it has settled too.
+TEST_F(RenderWindowTest, OnlyMovingCastersAreDrawnOverTheSettledShadowMap) {
+  camera({0, 8, -12}, {30, 0, 0});
+  for (int x = -2; x <= 2; ++x) cube({x, 0, 0}, {0.4f, 0.8f, 0.3f, 1});
+  GameObject* mover = cube({0, 2, 2}, {0.8f, 0.3f, 0.3f, 1});
+  const auto settle = [&] {
+    for (int pass = 0; pass <= DrawList::kSettledPasses; ++pass) draw();
+  };
+  settle();
+  mover->setPosition({1, 2, 1});
+  draw();  // the settled casters without the mover
+  const Renderer::Stats everyCaster = backend()->renderer().lastFrame();
+  mover->setPosition({1, 2, 0});
+  const auto moving = draw();
+  const Renderer::Stats onlyTheMover = backend()->renderer().lastFrame();
+  EXPECT_FALSE(onlyTheMover.shadowReused);
+  EXPECT_GT(onlyTheMover.shadowCasters, 0);
+  EXPECT_LT(onlyTheMover.shadowCasters, everyCaster.shadowCasters);
+  settle();
+  EXPECT_TRUE(moving == draw()) << "the mover's shadow over the settled map differs from every caster drawn afresh";
 }
 
 // The world image: every pixel of a phone-sized window, 540 pixels across a larger one, never below half.
