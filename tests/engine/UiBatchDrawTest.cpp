@@ -23,7 +23,8 @@ const char* const kSprites[] = {"Images/ui/panel", "Images/build_bar_1", "Images
 constexpr int kRows = static_cast<int>(std::size(kSprites));
 
 // Rows from the top, each a sprite on the left and a label on the right: sprite, text, sprite, text, ...
-std::string interfaceJson() {
+// `over`: children drawn after the rows.
+std::string interfaceJson(const std::string& over = "") {
   std::string children = R"({"name": "Backdrop", "components": [{"type": "RectTransform", "stretch": true},
       {"type": "Image", "color": [0, 0, 0, 1]}]})";
   for (int i = 0; i < kRows; ++i) {
@@ -34,7 +35,7 @@ std::string interfaceJson() {
     children += R"(, {"name": "Label", "components": [{"type": "RectTransform", "anchorMin": [0.55, )" + bottom +
                 R"(], "anchorMax": [0.95, )" + top + R"(]}, {"type": "Text", "text": "Row", "fontSize": 40}]})";
   }
-  return R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" + children + "]}";
+  return R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" + children + over + "]}";
 }
 
 // The mean colour of a square of texels around a sprite's centre, premultiplied (over black).
@@ -50,12 +51,14 @@ glm::vec3 centreOf(const Sprite& sprite, int half) {
   return sum / static_cast<float>(count);
 }
 
-using UiBatchDrawTest = WindowFixture;
-
 // Sprites of different pictures share a texture and labels share their font's: over the plain backdrop the
 // interleaved rows take a draw for the sprites and one for the labels, and each picture keeps its colours.
-TEST_F(UiBatchDrawTest, InterleavedSpritesAndLabelsTakeOneDrawEachAndShowTheirOwnPictures) {
-  auto prototype = Resources::parseTemplate(interfaceJson(), "test");
+// A wholly transparent element over everything (a hit area) changes no pixel, so it costs no draw: without
+// it being left out it would need a draw of its own above the rows.
+class UiBatchDrawOverTest : public WindowFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UiBatchDrawOverTest, InterleavedSpritesAndLabelsTakeOneDrawEachAndShowTheirOwnPictures) {
+  auto prototype = Resources::parseTemplate(interfaceJson(GetParam()), "test");
   ASSERT_TRUE(prototype);
   Engine::instance().scene().instantiate(*prototype);
   Engine::instance().scene().frame();
@@ -71,4 +74,8 @@ TEST_F(UiBatchDrawTest, InterleavedSpritesAndLabelsTakeOneDrawEachAndShowTheirOw
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(pixel[c], expected[c], 12.0f) << kSprites[i] << ", channel " << c;
   }
 }
+INSTANTIATE_TEST_SUITE_P(Over, UiBatchDrawOverTest,
+                         ::testing::Values("", R"(, {"name": "HitArea", "components": [{"type": "RectTransform",
+                             "stretch": true}, {"type": "Image", "color": [1, 1, 1, 0]}]})"),
+                         [](const auto& info) { return info.index == 0 ? std::string("Nothing") : std::string("TransparentHitArea"); });
 }  // namespace

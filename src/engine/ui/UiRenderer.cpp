@@ -61,6 +61,16 @@ void main() {
 }
 )";
 
+// Whether any vertex of the element puts colour down: every program multiplies by the vertex alpha, and
+// text adds its outline only where the outline is wide and not transparent.
+bool showsAnything(const UiDrawList& list, const UiElement& element) {
+  for (size_t v = element.firstVertex; v < element.firstVertex + element.vertexCount; ++v) {
+    const UiVertex& vertex = list.vertices()[v];
+    if (vertex.color.a > 0.0f || (vertex.outlineWidth > 0.0f && vertex.outlineColor.a > 0.0f)) return true;
+  }
+  return false;
+}
+
 unsigned uploadSprite(const Sprite& sprite) {
   // Premultiplied, so filtering and mipmaps never bleed the colour of transparent texels.
   std::vector<std::uint8_t> pixels(sprite.pixels());
@@ -195,7 +205,12 @@ void UiRenderer::render(const UiDrawList& list, int width, int height) {
   mElementKinds.clear();
   mElementBounds.clear();
   mPlaces.clear();
-  for (const UiElement& element : list.elements()) {
+  mVisible.clear();
+  for (size_t index = 0; index < list.elements().size(); ++index) {
+    const UiElement& element = list.elements()[index];
+    // Wholly transparent (hit areas, faded-out parts): blending it would leave every pixel as it is.
+    if (!showsAnything(list, element)) continue;
+    mVisible.push_back(index);
     const Source source = sourceFor(element.texture);
     const Kind kind{source.texture, source.text, element.clip};
     auto found = std::find(mKinds.begin(), mKinds.end(), kind);
@@ -213,7 +228,7 @@ void UiRenderer::render(const UiDrawList& list, int width, int height) {
   mStaging.clear();
   mRuns.clear();
   for (const size_t index : UiBatchOrder::order(mElementKinds, mElementBounds)) {
-    const UiElement& element = list.elements()[index];
+    const UiElement& element = list.elements()[mVisible[index]];
     const int kind = mElementKinds[index];
     if (mRuns.empty() || mRuns.back().kind != kind) mRuns.push_back({kind, mStaging.size() / 4, 0});
     for (size_t v = element.firstVertex; v < element.firstVertex + element.vertexCount; ++v) {

@@ -75,6 +75,7 @@ class UiRenderer {
   std::unordered_map<const void*, FontTexture> mFonts;
   int mDrawCalls = 0;
   // Scratch of every frame.
+  std::vector<size_t> mVisible;  // the elements drawn, as indices in the list
   std::vector<Kind> mKinds;
   std::vector<int> mElementKinds;
   std::vector<UiRect> mElementBounds;
