@@ -95,16 +95,21 @@ ShadowMap::Fit ShadowMap::fit(const glm::mat4& cameraInverseViewProj, float lowY
     low = glm::min(low, s);
     high = glm::max(high, s);
   }
-  constexpr float kSizeStep = 4.0f;
-  const float size = std::max(kSizeStep, std::ceil(std::max(high.x - low.x, high.y - low.y) / kSizeStep) * kSizeStep);
+  // Everything moves in whole steps, with a step to spare around the view: while the camera pans the sun's
+  // view stays the same for many frames, and the depth maps drawn from it can be kept.
+  // The centre moves in whole texels too, so the shadows' edges do not shimmer.
+  constexpr float kStep = 4.0f;
+  const float size = std::ceil(std::max(high.x - low.x, high.y - low.y) / kStep) * kStep + 1.5f * kStep;
   const float texel = size / static_cast<float>(resolution);
-  glm::vec2 centre = (glm::vec2(low) + glm::vec2(high)) * 0.5f;
-  centre = glm::floor(centre / texel) * texel;
+  const float centreStep = std::max(1.0f, std::round(kStep / texel)) * texel;
+  const glm::vec2 centre = glm::round((glm::vec2(low) + glm::vec2(high)) * 0.5f / centreStep) * centreStep;
   const float half = size * 0.5f;
   // Casters up to the top of the band stand between the sun and the covered ground.
   const float reachTowardsSun = (highY - lowY) / std::max(sun.y, 0.2f) + 2.0f;
-  const glm::mat4 projection = glm::orthoLH_NO(centre.x - half, centre.x + half, centre.y - half, centre.y + half,
-                                               low.z - reachTowardsSun, high.z + 1.0f);
+  const float nearest = std::floor((low.z - reachTowardsSun) / kStep) * kStep;
+  const float farthest = std::ceil((high.z + 1.0f) / kStep) * kStep;
+  const glm::mat4 projection =
+      glm::orthoLH_NO(centre.x - half, centre.x + half, centre.y - half, centre.y + half, nearest, farthest);
   return {projection * axes, texel, size};
 }
 

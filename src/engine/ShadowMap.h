@@ -19,7 +19,8 @@ class ShadowMap {
 
   // The sun's view-projection covering what the camera sees (`cameraInverseViewProj`, clip -1..1) of the
   // world's height band [lowY, highY], with room towards the sun for casters outside the view. The
-  // coverage grows in whole steps and moves in whole texels, so shadows do not shimmer as the camera moves.
+  // coverage grows and moves in whole steps of about four units (the moves in whole texels, so shadows do not
+  // shimmer), with room to spare: a camera that pans leaves it the same for many frames.
   struct Fit {
     glm::mat4 viewProj{1.0f};
     float texelSize = 0.0f;  // world units per shadow texel
