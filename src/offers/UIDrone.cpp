@@ -20,6 +20,8 @@ namespace {
 enum Status { kEntering = 0, kHovering = 1, kLeaving = 2, kGoneOut = 3 };
 // The picture is drawn for the gift offer; in flight it shows a little smaller.
 constexpr float kFlyingScale = 0.375f;
+// Two places are the same when the squared length of their difference is below this.
+constexpr float kSamePlace = 1e-10f;
 
 // A non-negative random integer, as the corner choice reads it.
 int nextInt(std::mt19937& random) { return static_cast<int>(random() >> 1); }
@@ -120,8 +122,10 @@ void UIDrone::update() {
   if (GameObject* model = mModelTransform.get()) model->setActive(!Game::isOpenMenu());
   const glm::vec3 target = mTargetPosition;
   const glm::vec3 at = position();
-  // Arrival compares the plane: the depth is fixed.
-  const bool arrived = at.x == target.x && at.y == target.y;
+  // Arrival compares the plane (the depth is fixed), within a hair: the place is kept in interface pixels, so
+  // a point such as 0.37 units reads back a rounding step off and would never be reached exactly.
+  const glm::vec2 gap = glm::vec2(at) - glm::vec2(target);
+  const bool arrived = glm::dot(gap, gap) < kSamePlace;
   switch (mStatus) {
     case kEntering:
       if (inScreen(at))
