@@ -46,7 +46,8 @@ void GiftDrone::setTransform(GameObject* transform) {
 
   const std::string today = LocalClock::date();
   const auto day = Util::getPref("GiftDroneDate");
-  if (!day || *day != today) {
+  // Only a later day starts the count again: a clock set back must not hand out a second round.
+  if (!day || LocalClock::isLaterDay(today, *day)) {
     PrefStore::instance().set("GiftDroneCount", "0");
     PrefStore::instance().set("GiftDroneDate", today);
   }

@@ -163,6 +163,13 @@ TEST_F(GiftOffersTest, TheDayLimitHoldsBackTheNextDroneAndSpeedUpUntilANewDayAtT
   EXPECT_EQ(countLines(limited, "SpeedUpCount Close"), 1u);
   EXPECT_FALSE(limited.dumps[0]["MainMenu"]["SpeedUp"]["active"].get<bool>());
 
+  // A clock set back a day is no new day.
+  const auto earlier = play("seconds 5\ndump\n", kClock - 86400);
+  ASSERT_EQ(earlier.dumps.size(), 1u) << earlier.output;
+  EXPECT_EQ(countLines(earlier, "GiftDrone Close"), 1u) << earlier.output;
+  EXPECT_EQ(earlier.dumps[0]["GiftDrone"]["GiftDroneCount"], 5);
+  EXPECT_EQ(stored("GiftDroneDate"), today + "\n");
+
   const auto nextDay = play("seconds 5\ndump\n", kClock + 86400);
   ASSERT_EQ(nextDay.dumps.size(), 1u) << nextDay.output;
   EXPECT_EQ(countLines(nextDay, "GiftDrone:1"), 1u) << nextDay.output;
