@@ -35,7 +35,10 @@ void Game::onAdRewardEvent(const std::string& type, const std::vector<int32_t>& 
   } else if (type == "GIFT_DRONE" || type == "FREE_BUILD") {
     AudioSourceManager::getInstance()->playSound("ui_gacha");
     Player& player = Player::getInstance();
-    player.incGold(GiftMenu::getInstance()->getGold(args.empty() ? 0 : args[0]));
+    GiftMenu& gifts = *GiftMenu::getInstance();
+    const int32_t index = args.empty() ? 0 : args[0];
+    player.incGold(gifts.getGold(index));
+    gifts.goldGranted(index);
     MainMenu::getInstance()->setGold(player.mGold);
     Effect::getInstance()->addResourcesAnimtion(0);
     save();

@@ -23,6 +23,7 @@ const std::vector<std::string>& AdManager::displayIds() {
 
 void AdManager::reset() {
   mShowFinish = mRewarded = mIsInterstitial = false;
+  mFinished.clear();
   mArgs.clear();
   mType.clear();
   mWidgets.clear();
@@ -86,7 +87,6 @@ void AdManager::adShow(const std::string& type, const std::string& displayId, co
     Log::write("AdManager adShow skip mRewarded:", Log::boolText(mRewarded));
     return;
   }
-  mShowFinish = false;
   mRewarded = false;
   mIsInterstitial = isInterstitial;
   mArgs = args;
@@ -117,16 +117,20 @@ void AdManager::showRewardedVideo(const std::string& displayId) {
 void AdManager::onFinish(const AdManagerCallback& cb) {
   if (mIsInterstitial || !mRewarded) return;
   Log::write("AdManager onFinish rewarded");
+  mFinished.push_back({mType, mArgs, mIsInterstitial});
   mShowFinish = true;
   mRewarded = false;
   if (cb) cb(mType, mArgs, mIsInterstitial);
 }
 
 void AdManager::onRewarded(const AdManagerCallback& cb) {
-  if (!mShowFinish) return;
-  Log::write("AdManager onRewarded finish");
-  mShowFinish = false;
-  if (cb) cb(mType, mArgs, mIsInterstitial);
+  while (!mFinished.empty()) {
+    const Request finished = std::move(mFinished.front());
+    mFinished.pop_front();
+    mShowFinish = !mFinished.empty();
+    Log::write("AdManager onRewarded finish");
+    if (cb) cb(finished.type, finished.args, finished.isInterstitial);
+  }
 }
 
 nlohmann::json AdManager::dumpState() const {
@@ -136,7 +140,10 @@ nlohmann::json AdManager::dumpState() const {
   nlohmann::json layers = nlohmann::json::object();
   for (const char* layer : {"Other", "Effect", "Drone"})
     if (const GameObject* node = mWidgets.node(layer)) layers[layer] = node->activeSelf();
+  nlohmann::json waiting = nlohmann::json::array();
+  for (const Request& finished : mFinished) waiting.push_back(finished.type);
   return {{"mShowFinish", mShowFinish},
+          {"waitingRewards", waiting},
           {"mRewarded", mRewarded},
           {"mIsInterstitial", mIsInterstitial},
           {"mArgs", mArgs},

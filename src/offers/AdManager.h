@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <nlohmann/json_fwd.hpp>
@@ -29,7 +30,8 @@ class AdManager {
   // Binds the canvas child "Dialog", starts the SDK and takes its reports.
   void init(GameObject* transform);
   bool isShowDialog() const;
-  // A new request replaces the current one, unless a reported reward still waits for its finish step.
+  // A new request replaces the current one, unless a reported reward still waits for its finish step. A
+  // reward whose finish step has run keeps waiting for its reward step: a new request never takes it.
   void adShow(const std::string& type, const std::string& displayId, const Args& args, bool isInterstitial,
               bool isFree);
   void onFinish(const AdManagerCallback& cb);
@@ -39,6 +41,7 @@ class AdManager {
   // Forgets the current request and the dialog; tests use it between cases.
   void reset();
 
+  // Some finished request waits for its reward step (mFinished is not empty).
   bool mShowFinish = false;
   bool mRewarded = false;
   bool mIsInterstitial = false;
@@ -54,6 +57,15 @@ class AdManager {
 
   static inline std::mutex mLocker;
   static inline AdManager* mInstance = nullptr;
+
+  struct Request {
+    std::string type;
+    Args args;
+    bool isInterstitial = false;
+  };
+  // Rewards whose finish step has run, oldest first; the next clear frame grants them all. Another offer
+  // can be answered meanwhile (the offline dialog under a gift offer, a free gift after a lesson).
+  std::deque<Request> mFinished;
 
   // "Self" is the canvas; also its children "Dialog", "Other", "Effect" and "Drone", and the dialog's widgets. The
   // map lets go of them when the canvas is destroyed.

@@ -7,11 +7,18 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 
+namespace {
+// The kinds whose reward is their gold (the other one switches the speed-up on).
+bool paysGold(const GiftMenuItem& offer) { return offer.type() == "GiftDrone" || offer.type() == "FreeBuild"; }
+}  // namespace
+
 void GiftMenu::setTransform(GameObject* transform) {
   mCanvas = transform;
   mList.clear();
   mFrontClosed = false;
+  mFrontAccepted = false;
   mAcceptedGold = 0.0;
+  mGoldDue.clear();
 }
 
 void GiftMenu::open(const std::string& type, double gold, bool free) {
@@ -23,20 +30,29 @@ void GiftMenu::open(const std::string& type, double gold, bool free) {
 
 void GiftMenu::onItemPress(const std::string& name, int32_t index) {
   // The reward of a video comes after the offer has gone: its gold is kept from the moment it was accepted.
-  if (name != "Close" && !mList.empty()) mAcceptedGold = mList.front()->getGold();
+  mFrontAccepted = name != "Close";
+  if (mFrontAccepted && !mList.empty()) mAcceptedGold = mList.front()->getGold();
   press(name, index);
 }
 
 void GiftMenu::close(int32_t /*index*/) {
   if (mList.empty() || mFrontClosed) return;
+  // Closed after its "Show": the reward step pays this offer's gold, whatever has been accepted since.
+  if (const GiftMenuItem& front = *mList.front(); mFrontAccepted && paysGold(front)) mGoldDue.push_back(front.getGold());
+  mFrontAccepted = false;
   mList.front()->close([this] { mFrontClosed = true; });
   dropClosedFront();
+}
+
+void GiftMenu::goldGranted(int32_t /*index*/) {
+  if (!mGoldDue.empty()) mGoldDue.pop_front();
 }
 
 void GiftMenu::dropClosedFront() {
   if (!mFrontClosed) return;
   mFrontClosed = false;
   mList.pop_front();
+  mFrontAccepted = false;
   Log::write("GiftMenu Count:", mList.size());
 }
 
@@ -74,12 +90,12 @@ std::string GiftMenu::scriptCommand(const std::vector<std::string>& args) {
   return {};
 }
 
-double GiftMenu::getGold(int32_t /*index*/) const { return mAcceptedGold; }
+double GiftMenu::getGold(int32_t /*index*/) const { return mGoldDue.empty() ? mAcceptedGold : mGoldDue.front(); }
 
 bool GiftMenu::isFree(int32_t /*index*/) const { return !mList.empty() && mList.front()->isFree(); }
 
 nlohmann::json GiftMenu::dumpState() const {
   nlohmann::json list = nlohmann::json::array();
   for (const auto& item : mList) list.push_back(item->dumpState());
-  return {{"mList", list}, {"acceptedGold", mAcceptedGold}};
+  return {{"mList", list}, {"acceptedGold", mAcceptedGold}, {"goldDue", mGoldDue}};
 }

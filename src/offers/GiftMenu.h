@@ -23,14 +23,18 @@ class GiftMenu : public ScreenControllerOf<GiftMenu> {
 
   // `transform` is the canvas layer "Other".
   void setTransform(GameObject* transform);
+
   // Appends an offer; it shows when it reaches the front.
   void open(const std::string& type, double gold, bool free);
   // Begins closing the front offer; it leaves the list once its dialog is gone.
   void close(int32_t index);
   bool isOpen() const override;
   void update() override;
-  // The gold of the offer whose "Show" was answered last, still known after that offer has gone; 0 before.
+  // The gold of the offer whose reward is due: the oldest accepted offer that has closed and is not paid yet,
+  // else the one whose "Show" was answered last (still known after that offer has gone); 0 before any.
   double getGold(int32_t index) const;
+  // The reward step has paid getGold(index): the next accepted offer's gold is due.
+  void goldGranted(int32_t index);
   bool isFree(int32_t index) const;
   // Script command "gift close": the player answers the front offer with "Close", if one is up.
   // "gift open SpeedUp|GiftDrone|FreeBuild [free]": an offer as the game opens it, with the game's gold.
@@ -49,5 +53,9 @@ class GiftMenu : public ScreenControllerOf<GiftMenu> {
   Handle<GameObject> mCanvas;
   std::deque<std::unique_ptr<GiftMenuItem>> mList;
   bool mFrontClosed = false;
+  // The front offer's "Show" was its last answer: closing it now is the finish step of its reward.
+  bool mFrontAccepted = false;
   double mAcceptedGold = 0.0;
+  // The gold of accepted offers that have closed, oldest first, until the reward step pays each.
+  std::deque<double> mGoldDue;
 };

@@ -184,4 +184,28 @@ TEST(OfflineDialogFreeBuildingTest, AFreeBuildingFinishedUnderTheDialogOffersIts
   ASSERT_TRUE(store.open(data.file("prefs.sqlite3")));
   EXPECT_FALSE(store.has("GameFreeBuildGift"));
 }
+
+// A gift offer that comes over the dialog is taken with a video first; its reward waits while the dialog is
+// up, and the dialog's own video must not take it: both are paid.
+TEST_F(OfflineDialogTest, AGiftTakenOverTheDialogIsStillPaidWhenTheDialogsVideoFollows) {
+  const auto run = restart(std::string("seconds 3\ngift open FreeBuild\nseconds 2\ndump\n") +
+                           "press Other/UIGift(Clone)/Menu/Show\nseconds 6.2\nadvert close\nframes 30\ndump\n" + kShow +
+                           "seconds 6.2\nadvert close\nframes 30\ndump\nquit\n");
+  ASSERT_EQ(run.dumps.size(), 3u) << run.output;
+  const json& offered = run.dumps[0];
+  ASSERT_EQ(offered["GiftMenu"]["mList"].size(), 1u) << run.output;
+  ASSERT_TRUE(offered["OfflineMenu"]["mOpen"].get<bool>());
+  const double gift = offered["GiftMenu"]["mList"][0]["mGold"].get<double>();
+  const double income = offered["Game"]["mOfflineIncome"].get<double>();
+  ASSERT_GT(gift, 0.0);
+  ASSERT_GT(income, 0.0);
+  // The gift's reward waits: the dialog is still up.
+  EXPECT_TRUE(run.dumps[1]["OfflineMenu"]["mOpen"].get<bool>());
+  EXPECT_EQ(gold(run.dumps[1]), gold(offered));
+  const json& paid = run.dumps[2];
+  EXPECT_FALSE(paid["OfflineMenu"]["mOpen"].get<bool>());
+  EXPECT_NEAR(gold(paid) - gold(offered), gift + 3.0 * income, 1e-6 * (gift + income) + 1.0) << run.output;
+  EXPECT_EQ(countLines(run, "onRewarded type:FREE_BUILD args:1 isInterstitial:False"), 1u);
+  EXPECT_EQ(countLines(run, "onRewarded type:OFFLINE args:1 isInterstitial:False"), 1u);
+}
 }  // namespace

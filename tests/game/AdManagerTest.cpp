@@ -129,6 +129,27 @@ TEST_F(AdManagerTest, ARequestWhileARewardWaitsIsDroppedWithTheSkipLine) {
   EXPECT_EQ(rewarded, (std::vector<Step>{{"OFFLINE", {0}, false}}));
 }
 
+// A reward whose finish step has run waits for a clear screen; an offer still up (the offline dialog under a
+// gift offer) can ask for its own video meanwhile, and both rewards are granted, in the order they came.
+TEST_F(AdManagerTest, ARewardWaitingForAClearScreenSurvivesTheNextRequest) {
+  bridge->rewardedReady = true;
+  ads().adShow("FREE_BUILD", "ADDGOLD1", {0}, false, false);
+  reportReward("ADDGOLD1");
+  frame(true);
+  ASSERT_EQ(finished, (std::vector<Step>{{"FREE_BUILD", {0}, false}}));
+  ads().adShow("OFFLINE", "SIGN", {0}, false, false);
+  EXPECT_TRUE(ads().mShowFinish);
+  frame(true);
+  EXPECT_TRUE(rewarded.empty());
+  reportReward("SIGN");
+  frame();
+  EXPECT_EQ(finished, (std::vector<Step>{{"FREE_BUILD", {0}, false}, {"OFFLINE", {0}, false}}));
+  EXPECT_EQ(rewarded, finished);
+  EXPECT_FALSE(ads().mShowFinish);
+  frame();
+  EXPECT_EQ(rewarded.size(), 2u);
+}
+
 TEST_F(AdManagerTest, ClosingAnAdvertChangesNothing) {
   ads().adShow("OFFLINE", "SIGN", {0}, false, false);
   const auto lines = logOf([] { VantorAds::onClosed("SIGN", "ad", "REWARDED_VIDEO", "p", true); });

@@ -120,6 +120,41 @@ TEST_F(GiftMenuTest, AcceptingTheFrontOfferWhileAnotherWaitsGrantsTheFrontOffers
   EXPECT_EQ(gifts().getGold(0), 500.0);
 }
 
+// Two offers accepted and closed before the reward step runs (it waits for a clear screen): each reward pays
+// its own offer's gold, oldest first; a "Close" after a "Show" that brought no video owes nothing.
+TEST_F(GiftMenuTest, RewardsDueForSeveralClosedOffersPayEachOffersOwnGoldInOrder) {
+  gifts().open("FreeBuild", 900.0, false);
+  gifts().open("SpeedUp", 0.0, true);
+  gifts().open("GiftDrone", 500.0, true);
+  gifts().open("GiftDrone", 300.0, false);
+  seconds(1.0f);
+  pressFront("Show");
+  gifts().close(0);
+  seconds(2.0f);
+  ASSERT_EQ(list()[0]["mType"], "SpeedUp");
+  pressFront("Show");
+  gifts().close(1);
+  seconds(1.0f);
+  ASSERT_EQ(list()[0]["mType"], "GiftDrone");
+  pressFront("Show");
+  gifts().close(2);
+  seconds(2.0f);
+  ASSERT_EQ(list().size(), 1u);
+  // Shown, its video never came, then turned down.
+  pressFront("Show");
+  seconds(2.5f);
+  pressFront("Close");
+  gifts().close(3);
+  seconds(2.0f);
+  ASSERT_TRUE(list().empty());
+  EXPECT_EQ(gifts().getGold(0), 900.0);
+  gifts().goldGranted(0);
+  EXPECT_EQ(gifts().getGold(2), 500.0);
+  gifts().goldGranted(2);
+  // Nothing more is due: the last accepted amount, as before.
+  EXPECT_EQ(gifts().getGold(3), 300.0);
+}
+
 TEST_F(GiftMenuTest, EachKindShowsItsTextsAndAFreeOfferNeverShowsClose) {
   struct Case {
     const char* type;
