@@ -200,6 +200,7 @@ void Game::start() {
     computeCatchUp();
     computeOfflineIncome();
   }
+  GiftMenu::getInstance()->reopenSaved();
   assembleTrain();
 
   mBuildCount = 0;

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/Scene.h"
+#include "offers/GiftMenu.h"
 #include "world/Attach.h"
 #include "world/Build.h"
 #include "world/Region.h"
@@ -74,6 +75,7 @@ void Game::save() {
       store.set(kFreeBuildGiftKey, Util::doubleText(*mFreeBuildGiftWaiting));
     else
       store.remove(kFreeBuildGiftKey);
+    GiftMenu::getInstance()->saveOffers();
     Player::getInstance().save();
   }
   Log::write("Save Game");

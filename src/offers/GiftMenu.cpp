@@ -3,13 +3,21 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Formula.h"
+#include "core/GameFlags.h"
 #include "core/Player.h"
+#include "core/Util.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/PrefStore.h"
 
 namespace {
+bool isKind(const std::string& type) { return type == "SpeedUp" || type == "GiftDrone" || type == "FreeBuild"; }
+
 // The kinds whose reward is their gold (the other one switches the speed-up on).
 bool paysGold(const GiftMenuItem& offer) { return offer.type() == "GiftDrone" || offer.type() == "FreeBuild"; }
+
+// A speed-up offer the player asked for with the main screen's button gives nothing yet: it is not kept.
+bool isKept(const GiftMenuItem& offer) { return offer.isFree() || offer.type() != "SpeedUp"; }
 }  // namespace
 
 void GiftMenu::setTransform(GameObject* transform) {
@@ -26,6 +34,43 @@ void GiftMenu::open(const std::string& type, double gold, bool free) {
   mList.push_back(std::make_unique<GiftMenuItem>(
       mCanvas.get(), type, gold, index, free,
       [this](const std::string& name, int32_t pressed) { onItemPress(name, pressed); }));
+  saveOffers();
+}
+
+// "type:gold:free" per offer, front first, joined by ",".
+void GiftMenu::saveOffers() const {
+  // A kill while loading replays the catch-up from the last save, and with it the offers it opens.
+  if (GameFlags::Loading) return;
+  std::string saved;
+  for (const auto& offer : mList)
+    if (isKept(*offer))
+      saved += (saved.empty() ? "" : ",") + offer->type() + ":" + Util::doubleText(offer->getGold()) + ":" +
+               (offer->isFree() ? "true" : "false");
+  PrefStore& store = PrefStore::instance();
+  if (saved.empty()) {
+    if (store.has(kSavedKey)) store.remove(kSavedKey);
+  } else if (!store.has(kSavedKey) || store.get(kSavedKey) != saved) {
+    store.set(kSavedKey, saved);
+  }
+}
+
+void GiftMenu::reopenSaved() {
+  const auto saved = Util::getPref(kSavedKey);
+  if (!saved) return;
+  int32_t reopened = 0;
+  for (const std::string& entry : Util::split(*saved, ',')) {
+    const std::vector<std::string> parts = Util::split(entry, ':');
+    const auto gold = parts.size() == 3 ? Util::parseDouble(parts[1]) : std::nullopt;
+    if (!gold || !isKind(parts[0]) || !(*gold >= 0.0 && *gold <= Util::kMaxAmount) ||
+        (parts[2] != "true" && parts[2] != "false")) {
+      Log::write("GiftMenu: the kept offer \"", entry, "\" is damaged; it is left out");
+      continue;
+    }
+    open(parts[0], *gold, parts[2] == "true");
+    ++reopened;
+  }
+  Log::write("GiftMenu: ", reopened, " offers kept from the last run are offered again");
+  saveOffers();
 }
 
 void GiftMenu::onItemPress(const std::string& name, int32_t index) {
@@ -54,6 +99,7 @@ void GiftMenu::dropClosedFront() {
   mList.pop_front();
   mFrontAccepted = false;
   Log::write("GiftMenu Count:", mList.size());
+  saveOffers();
 }
 
 bool GiftMenu::isOpen() const { return !mList.empty() && mList.front()->isOpen(); }

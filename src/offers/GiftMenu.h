@@ -21,9 +21,17 @@ class GiftMenu : public ScreenControllerOf<GiftMenu> {
  public:
   using CloseCallback = GiftMenuItem::CloseCallback;
 
+  // Where the offers that outlive a kill are kept (see saveOffers).
+  static constexpr const char* kSavedKey = "GameGiftOffers";
+
   // `transform` is the canvas layer "Other".
   void setTransform(GameObject* transform);
-
+  // At start: the offers that were up or waiting when the last run ended are offered again, in their order.
+  void reopenSaved();
+  // Keeps the offers that hold something the player was given (a free offer, the drone's or the free
+  // building's gold) in the store: at once as they come and go, so a kill cannot take them, and with every
+  // save of the game. While loading, only with the game's save, which waits for the loading to end.
+  void saveOffers() const;
   // Appends an offer; it shows when it reaches the front.
   void open(const std::string& type, double gold, bool free);
   // Begins closing the front offer; it leaves the list once its dialog is gone.

@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "core/Config.h"
+#include "offers/GiftMenu.h"
 #include "engine/Resources.h"
 
 using nlohmann::json;
@@ -43,6 +44,13 @@ class GiftOffersTest : public ::testing::Test {
     auto run = TestSupport::runGame(script + "quit\n", {"--seed", "7", "--clock", std::to_string(clock), "--tutorial", "off"},
                                     data.path().string());
     EXPECT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
+    return run;
+  }
+  // A run that ends as a crash would, `after` seconds past the first run's clock.
+  TestSupport::RunResult killed(const std::string& script, int64_t after = 0) {
+    auto run = TestSupport::runGame(script + "kill\n", {"--seed", "7", "--clock", std::to_string(kClock + after), "--tutorial", "off"},
+                                    data.path().string());
+    EXPECT_EQ(run.exitCode, 3) << run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
     return run;
   }
   static json drone(const json& dump) { return dump["GiftDrone"]["mDrone"]; }
@@ -199,5 +207,49 @@ TEST_F(GiftOffersTest, AWatchedSpeedUpRunsItsTimeAndEndsWithTheButtonHiddenAndTh
   EXPECT_EQ(ended["Game"]["mSpeedUpTimer"], 0.0f);
   EXPECT_FALSE(ended["MainMenu"]["SpeedUp"]["active"].get<bool>());
   EXPECT_EQ(stored("SpeedUpCount"), "1\n");
+}
+// The free building's gift, up when the game was killed, is offered again at the next start and pays once.
+TEST_F(GiftOffersTest, TheFreeBuildingsOfferUpAtAKillIsOfferedAgainAndPaysOnce) {
+  ASSERT_NO_FATAL_FAILURE(savePlayer(9, ", ('PlayerBuildQueue', '0')"));
+  const auto first = killed("seconds 30\ndump\n");
+  ASSERT_EQ(first.dumps.size(), 1u) << first.output;
+  ASSERT_EQ(offers(first.dumps[0]).size(), 1u) << first.output;
+  const double gift = offers(first.dumps[0])[0]["mGold"].get<double>();
+  ASSERT_GT(gift, 0.0);
+
+  const auto again = play(std::string("seconds 3\ndump\n") + kShow + kWatch + "dump\n", kClock + 60);
+  ASSERT_EQ(again.dumps.size(), 2u) << again.output;
+  ASSERT_EQ(offers(again.dumps[0]).size(), 1u) << again.output;
+  EXPECT_EQ(offers(again.dumps[0])[0]["mType"], "FreeBuild");
+  EXPECT_EQ(offers(again.dumps[0])[0]["mGold"].get<double>(), gift);
+  EXPECT_FALSE(offers(again.dumps[0])[0]["mIsFree"].get<bool>());
+  EXPECT_TRUE(offers(again.dumps[1]).empty());
+  EXPECT_NEAR(again.dumps[1]["Player"]["mGold"].get<double>() - again.dumps[0]["Player"]["mGold"].get<double>(), gift,
+              1e-6 * gift + 1.0);
+
+  const auto later = play("seconds 3\ndump\n", kClock + 120);
+  ASSERT_EQ(later.dumps.size(), 1u) << later.output;
+  EXPECT_TRUE(offers(later.dumps[0]).empty()) << later.output;
+  EXPECT_EQ(stored(GiftMenu::kSavedKey), "");
+}
+
+// What a kill keeps: every offer that holds a gift, in its order; a speed-up the player only asked for is not.
+TEST_F(GiftOffersTest, OffersUpOrWaitingAtAKillAreKeptInOrderExceptAPlainSpeedUp) {
+  ASSERT_NO_FATAL_FAILURE(savePlayer(6));
+  const auto first = killed("seconds 3\ngift open SpeedUp\ngift open GiftDrone free\ngift open SpeedUp free\n"
+                            "gift open GiftDrone\nseconds 1\ndump\n");
+  ASSERT_EQ(first.dumps.size(), 1u) << first.output;
+  ASSERT_EQ(offers(first.dumps[0]).size(), 4u) << first.output;
+  const auto again = play("seconds 3\ndump\n", kClock + 60);
+  ASSERT_EQ(again.dumps.size(), 1u) << again.output;
+  const json kept = offers(again.dumps[0]);
+  ASSERT_EQ(kept.size(), 3u) << again.output;
+  const json& before = offers(first.dumps[0]);
+  for (size_t i = 0; i < kept.size(); ++i) {
+    EXPECT_EQ(kept[i]["mType"], before[i + 1]["mType"]) << i;
+    EXPECT_EQ(kept[i]["mGold"], before[i + 1]["mGold"]) << i;
+    EXPECT_EQ(kept[i]["mIsFree"], before[i + 1]["mIsFree"]) << i;
+  }
+  EXPECT_TRUE(kept[0]["shown"].get<bool>());
 }
 }  // namespace

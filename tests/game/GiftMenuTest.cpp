@@ -8,6 +8,7 @@
 #include "core/ResourcesTools.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/PrefStore.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
@@ -42,6 +43,8 @@ class GiftMenuTest : public ::testing::Test {
   }
   void TearDown() override {
     gifts().setTransform(nullptr);
+    // The offers a test leaves up are kept in the store, as for a kill.
+    PrefStore::instance().remove(GiftMenu::kSavedKey);
     TestSupport::resetEngine();
     EventSystem::instance().reset();
     Language::getInstance().reset();
