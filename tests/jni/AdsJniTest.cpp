@@ -25,6 +25,12 @@ void setTrueAnswers(const char* names) {
   e->SetStaticObjectField(sdk, e->GetStaticFieldID(sdk, "trueAnswers", "Ljava/lang/String;"), e->NewStringUTF(names));
 }
 
+void setRefuseKey(bool refuse) {
+  JNIEnv* e = env();
+  jclass sdk = sdkClass();
+  e->SetStaticBooleanField(sdk, e->GetStaticFieldID(sdk, "refuseKey", "Z"), refuse ? JNI_TRUE : JNI_FALSE);
+}
+
 template <class Work>
 std::vector<std::string> logOf(Work&& work) {
   testing::internal::CaptureStdout();
@@ -46,9 +52,11 @@ class JniAdsTest : public ::testing::Test {
     lines = logOf([&] { bridge = std::make_unique<VantorAdsAndroid>(jvm(), activity); });
     takeCalls();
     setTrueAnswers("");
+    setRefuseKey(false);
     VantorAdsQueue::getInstance().clear();
   }
   void TearDown() override {
+    setRefuseKey(false);
     bridge.reset();
     VantorAds::onRewarded = nullptr;
     VantorAds::onClosed = nullptr;
@@ -152,5 +160,20 @@ TEST_F(JniAdsTest, JniReportsFromAJavaThreadArriveOnTheMainLoopThroughTheQueue) 
   EXPECT_EQ(VantorAdsQueue::getInstance().size(), 3u);
   VantorAdsQueue::getInstance().update();
   EXPECT_EQ(delivered, (std::vector<std::string>{"initialized", "rewarded SIGN Stand REWARDED_VIDEO p1", "closed SIGN true"}));
+}
+// A start the SDK refuses is logged with the SDK's own words, but never with the key they repeat.
+TEST_F(JniAdsTest, JniARefusedStartIsLoggedWithoutTheApplicationKey) {
+  setRefuseKey(true);
+  const std::string key = "0123456789abcdef0123456789abcdef";
+  const auto lines = logOf([&] { bridge->startMixedMode("ABC12345", key, "1.0.1", false); });
+  bool reported = false;
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find(key), std::string::npos) << line;
+    reported = reported || (line.find("startMixedMode failed") != std::string::npos &&
+                            line.find("unknown application key *** for ABC12345") != std::string::npos);
+  }
+  EXPECT_TRUE(reported) << ::testing::PrintToString(lines);
+  EXPECT_EQ(takeCalls().back(), "startMixedMode(TestActivity:TestActivity,String:ABC12345,String:" + key +
+                                    ",String:1.0.1,boolean:false)");
 }
 }  // namespace

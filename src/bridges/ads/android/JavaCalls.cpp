@@ -1,5 +1,7 @@
 #include "bridges/ads/android/JavaCalls.h"
 
+#include <algorithm>
+
 #include "engine/Log.h"
 
 namespace VantorAdsSDK {
@@ -75,16 +77,24 @@ std::string JavaCalls::toString(JNIEnv* env, jstring text) {
   return copy;
 }
 
-bool JavaCalls::clearException(JNIEnv* env, const std::string& during) {
+bool JavaCalls::clearException(JNIEnv* env, const std::string& during, const std::vector<std::string>& unsaid) {
   jthrowable thrown = env->ExceptionOccurred();
   if (!thrown) return false;
   env->ExceptionClear();
-  const std::string what =
+  std::string what =
       toString(env, static_cast<jstring>(callObjectMethod(env, thrown, "toString", "()Ljava/lang/String;")));
+  for (const std::string& secret : unsaid)
+    for (size_t at = secret.empty() ? std::string::npos : what.find(secret); at != std::string::npos;
+         at = what.find(secret, at))
+      what.replace(at, secret.size(), "***");
   env->ExceptionClear();
   env->DeleteLocalRef(thrown);
   Log::warning("VantorAdsSDK Android: ", during, " failed: ", what);
   return true;
+}
+
+void JavaCalls::keepUnsaid(const std::string& secret) {
+  if (!secret.empty() && std::find(mUnsaid.begin(), mUnsaid.end(), secret) == mUnsaid.end()) mUnsaid.push_back(secret);
 }
 
 jclass JavaCalls::loadClass(jobject loader, const std::string& dottedName) const {
@@ -205,7 +215,7 @@ std::optional<JavaCalls::Answer> JavaCalls::call(jobject target, const std::stri
   }
   for (jobject local : made) jni->DeleteLocalRef(local);
   jni->DeleteLocalRef(owner);
-  if (clearException(jni, name)) return std::nullopt;
+  if (clearException(jni, name, mUnsaid)) return std::nullopt;
   return Answer{result, resolved->result};
 }
 

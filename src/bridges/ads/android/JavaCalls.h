@@ -40,8 +40,11 @@ class JavaCalls {
                      bool isStatic = false);
 
   static std::string toString(JNIEnv* env, jstring text);
-  // Logs and clears a pending Java exception; true when there was one.
-  static bool clearException(JNIEnv* env, const std::string& during);
+  // Logs and clears a pending Java exception; true when there was one. The exception's text is logged with
+  // every one of `unsaid` blanked.
+  static bool clearException(JNIEnv* env, const std::string& during, const std::vector<std::string>& unsaid = {});
+  // A credential handed to Java: an exception that repeats it never brings it to the log.
+  void keepUnsaid(const std::string& secret);
 
  private:
   enum class Result { Void, Boolean, Object };
@@ -63,6 +66,7 @@ class JavaCalls {
                              bool isStatic, std::optional<Result> expected);
 
   JavaVM* mVm;
+  std::vector<std::string> mUnsaid;
   // By method name, static or not and argument kinds; the owner class is checked on every use.
   std::map<std::string, Resolved> mResolved;
 };

@@ -67,6 +67,7 @@ void VantorAdsAndroid::start(const char* name, const Arguments& args) {
 
 void VantorAdsAndroid::startWaterfallMode(const std::string& appId, const std::string& secret,
                                           const std::string& clientVersion, bool initializeAdjust) {
+  mCalls->keepUnsaid(secret);
   start("startWaterfallMode", {A::object(activity), A::text(appId), A::text(secret), A::text(clientVersion),
                                A::boolean(initializeAdjust)});
 }
@@ -82,6 +83,7 @@ void VantorAdsAndroid::startRTBMode(const std::string& appId, const std::string&
 
 void VantorAdsAndroid::startMixedMode(const std::string& appId, const std::string& secret,
                                       const std::string& clientVersion, bool initializeAdjust) {
+  mCalls->keepUnsaid(secret);
   start("startMixedMode", {A::object(activity), A::text(appId), A::text(secret), A::text(clientVersion),
                            A::boolean(initializeAdjust)});
 }

@@ -10,6 +10,8 @@ public final class VantorAds {
   public static final List<String> calls = new ArrayList<>();
   // Names of the bool methods that answer true.
   public static String trueAnswers = "";
+  // The start methods refuse the key, repeating it in their message as careless SDKs do.
+  public static boolean refuseKey = false;
   private VantorAdsListener listener;
 
   public static VantorAds getInstance() { return INSTANCE; }
@@ -33,7 +35,10 @@ public final class VantorAds {
   public void startWaterfallMode(Object activity, String appId, String secret, String clientVersion, boolean initializeAdjust) { record("startWaterfallMode", activity, appId, secret, clientVersion, initializeAdjust); }
   public void setAdapterPlacementId(String adapter, String video, String image) { record("setAdapterPlacementId", adapter, video, image); }
   public void startRTBMode(Object activity, String appId, String clientVersion, boolean initializeAdjust) { record("startRTBMode", activity, appId, clientVersion, initializeAdjust); }
-  public void startMixedMode(Object activity, String appId, String secret, String clientVersion, boolean initializeAdjust) { record("startMixedMode", activity, appId, secret, clientVersion, initializeAdjust); }
+  public void startMixedMode(Object activity, String appId, String secret, String clientVersion, boolean initializeAdjust) {
+    record("startMixedMode", activity, appId, secret, clientVersion, initializeAdjust);
+    if (refuseKey) throw new IllegalArgumentException("unknown application key " + secret + " for " + appId);
+  }
   public void setDebugEnabled(boolean debugEnabled, String androidId, String GAID) { record("setDebugEnabled", debugEnabled, androidId, GAID); }
   public void reload() { record("reload"); }
   public boolean isInitialized() { return answer("isInitialized"); }
