@@ -16,6 +16,9 @@ bool isKind(const std::string& type) { return type == "SpeedUp" || type == "Gift
 // The kinds whose reward is their gold (the other one switches the speed-up on).
 bool paysGold(const GiftMenuItem& offer) { return offer.type() == "GiftDrone" || offer.type() == "FreeBuild"; }
 
+// A damaged store could name any number of offers; play never queues nearly this many.
+constexpr int32_t kMostKept = 16;
+
 // A speed-up offer the player asked for with the main screen's button gives nothing yet: it is not kept.
 bool isKept(const GiftMenuItem& offer) { return offer.isFree() || offer.type() != "SpeedUp"; }
 }  // namespace
@@ -30,11 +33,15 @@ void GiftMenu::setTransform(GameObject* transform) {
 }
 
 void GiftMenu::open(const std::string& type, double gold, bool free) {
+  add(type, gold, free);
+  saveOffers();
+}
+
+void GiftMenu::add(const std::string& type, double gold, bool free) {
   const auto index = static_cast<int32_t>(mList.size());
   mList.push_back(std::make_unique<GiftMenuItem>(
       mCanvas.get(), type, gold, index, free,
       [this](const std::string& name, int32_t pressed) { onItemPress(name, pressed); }));
-  saveOffers();
 }
 
 // "type:gold:free" per offer, front first, joined by ",".
@@ -42,10 +49,12 @@ void GiftMenu::saveOffers() const {
   // A kill while loading replays the catch-up from the last save, and with it the offers it opens.
   if (GameFlags::Loading) return;
   std::string saved;
+  const auto keep = [&saved](const std::string& type, double gold, bool free) {
+    saved += (saved.empty() ? "" : ",") + type + ":" + Util::doubleText(gold) + ":" + (free ? "true" : "false");
+  };
+  for (const Due& due : mGoldDue) keep(due.type, due.gold, true);
   for (const auto& offer : mList)
-    if (isKept(*offer))
-      saved += (saved.empty() ? "" : ",") + offer->type() + ":" + Util::doubleText(offer->getGold()) + ":" +
-               (offer->isFree() ? "true" : "false");
+    if (isKept(*offer) && !offer->isClosing()) keep(offer->type(), offer->getGold(), offer->isFree());
   PrefStore& store = PrefStore::instance();
   if (saved.empty()) {
     if (store.has(kSavedKey)) store.remove(kSavedKey);
@@ -59,6 +68,10 @@ void GiftMenu::reopenSaved() {
   if (!saved) return;
   int32_t reopened = 0;
   for (const std::string& entry : Util::split(*saved, ',')) {
+    if (reopened == kMostKept) {
+      Log::write("GiftMenu: more than ", kMostKept, " kept offers; the rest are left out");
+      break;
+    }
     const std::vector<std::string> parts = Util::split(entry, ':');
     const auto gold = parts.size() == 3 ? Util::parseDouble(parts[1]) : std::nullopt;
     if (!gold || !isKind(parts[0]) || !(*gold >= 0.0 && *gold <= Util::kMaxAmount) ||
@@ -66,10 +79,11 @@ void GiftMenu::reopenSaved() {
       Log::write("GiftMenu: the kept offer \"", entry, "\" is damaged; it is left out");
       continue;
     }
-    open(parts[0], *gold, parts[2] == "true");
+    add(parts[0], *gold, parts[2] == "true");
     ++reopened;
   }
   Log::write("GiftMenu: ", reopened, " offers kept from the last run are offered again");
+  // Writes only when an entry was left out.
   saveOffers();
 }
 
@@ -83,10 +97,12 @@ void GiftMenu::onItemPress(const std::string& name, int32_t index) {
 void GiftMenu::close(int32_t /*index*/) {
   if (mList.empty() || mFrontClosed) return;
   // Closed after its "Show": the reward step pays this offer's gold, whatever has been accepted since.
-  if (const GiftMenuItem& front = *mList.front(); mFrontAccepted && paysGold(front)) mGoldDue.push_back(front.getGold());
+  if (const GiftMenuItem& front = *mList.front(); mFrontAccepted && paysGold(front))
+    mGoldDue.push_back({front.type(), front.getGold()});
   mFrontAccepted = false;
   mList.front()->close([this] { mFrontClosed = true; });
   dropClosedFront();
+  saveOffers();
 }
 
 void GiftMenu::goldGranted(int32_t /*index*/) {
@@ -136,12 +152,14 @@ std::string GiftMenu::scriptCommand(const std::vector<std::string>& args) {
   return {};
 }
 
-double GiftMenu::getGold(int32_t /*index*/) const { return mGoldDue.empty() ? mAcceptedGold : mGoldDue.front(); }
+double GiftMenu::getGold(int32_t /*index*/) const { return mGoldDue.empty() ? mAcceptedGold : mGoldDue.front().gold; }
 
 bool GiftMenu::isFree(int32_t /*index*/) const { return !mList.empty() && mList.front()->isFree(); }
 
 nlohmann::json GiftMenu::dumpState() const {
   nlohmann::json list = nlohmann::json::array();
   for (const auto& item : mList) list.push_back(item->dumpState());
-  return {{"mList", list}, {"acceptedGold", mAcceptedGold}, {"goldDue", mGoldDue}};
+  nlohmann::json due = nlohmann::json::array();
+  for (const Due& each : mGoldDue) due.push_back(each.gold);
+  return {{"mList", list}, {"acceptedGold", mAcceptedGold}, {"goldDue", due}};
 }

@@ -30,7 +30,8 @@ class GiftMenu : public ScreenControllerOf<GiftMenu> {
   void reopenSaved();
   // Keeps the offers that hold something the player was given (a free offer, the drone's or the free
   // building's gold) in the store: at once as they come and go, so a kill cannot take them, and with every
-  // save of the game. While loading, only with the game's save, which waits for the loading to end.
+  // save of the game. While loading, only with the game's save, which waits for the loading to end. A gift
+  // whose video was watched but whose gold is still due is kept as a free offer of its kind.
   void saveOffers() const;
   // Appends an offer; it shows when it reaches the front.
   void open(const std::string& type, double gold, bool free);
@@ -41,7 +42,8 @@ class GiftMenu : public ScreenControllerOf<GiftMenu> {
   // The gold of the offer whose reward is due: the oldest accepted offer that has closed and is not paid yet,
   // else the one whose "Show" was answered last (still known after that offer has gone); 0 before any.
   double getGold(int32_t index) const;
-  // The reward step has paid getGold(index): the next accepted offer's gold is due.
+  // The reward step has paid getGold(index): the next accepted offer's gold is due. The game's save that
+  // follows drops it from the kept offers.
   void goldGranted(int32_t index);
   bool isFree(int32_t index) const;
   // Script command "gift close": the player answers the front offer with "Close", if one is up.
@@ -54,6 +56,8 @@ class GiftMenu : public ScreenControllerOf<GiftMenu> {
   friend ScreenControllerOf<GiftMenu>;
   GiftMenu() : ScreenControllerOf("GiftMenu", "Gift", "Other") { setAcceptSound("ui_button1"); }
   void attach(GameObject* root, GameObject* /*canvas*/) override { setTransform(root); }
+  // Appends an offer without writing the kept list.
+  void add(const std::string& type, double gold, bool free);
   void onItemPress(const std::string& name, int32_t index);
   // The front offer leaves once its dialog has gone; never from inside its own call.
   void dropClosedFront();
@@ -64,6 +68,10 @@ class GiftMenu : public ScreenControllerOf<GiftMenu> {
   // The front offer's "Show" was its last answer: closing it now is the finish step of its reward.
   bool mFrontAccepted = false;
   double mAcceptedGold = 0.0;
-  // The gold of accepted offers that have closed, oldest first, until the reward step pays each.
-  std::deque<double> mGoldDue;
+  // Accepted offers that have closed, oldest first, until the reward step pays each one's gold.
+  struct Due {
+    std::string type;
+    double gold = 0.0;
+  };
+  std::deque<Due> mGoldDue;
 };

@@ -30,6 +30,8 @@ class GiftMenuItem {
   void close(CloseCallback cb);
   bool isOpen() const;
   bool isFree() const { return mIsFree; }
+  // Answered: its dialog is on its way out.
+  bool isClosing() const { return mWaitClose; }
   // The front offer's frame.
   void update();
   double getGold() const { return mGold; }

@@ -252,4 +252,26 @@ TEST_F(GiftOffersTest, OffersUpOrWaitingAtAKillAreKeptInOrderExceptAPlainSpeedUp
   }
   EXPECT_TRUE(kept[0]["shown"].get<bool>());
 }
+// A damaged kept list: each bad entry is logged and left out, and no more than sixteen offers come back.
+TEST_F(GiftOffersTest, DamagedOrTooManyKeptOffersAreLeftOutWithALogLine) {
+  std::string kept = "GiftDrone:100:true,Bogus:5:true,FreeBuild:abc:false,SpeedUp:0:maybe,FreeBuild:-3:false,FreeBuild:200:false";
+  for (int i = 0; i < 20; ++i) kept += ",GiftDrone:" + std::to_string(300 + i) + ":false";
+  ASSERT_NO_FATAL_FAILURE(savePlayer(6, ", ('" + std::string(GiftMenu::kSavedKey) + "', '" + kept + "')"));
+  const auto run = play("seconds 3\ndump\n");
+  ASSERT_EQ(run.dumps.size(), 1u) << run.output;
+  const json list = offers(run.dumps[0]);
+  ASSERT_EQ(list.size(), 16u) << run.output;
+  EXPECT_EQ(list[0]["mType"], "GiftDrone");
+  EXPECT_EQ(list[0]["mGold"], 100.0);
+  EXPECT_TRUE(list[0]["mIsFree"].get<bool>());
+  EXPECT_EQ(list[1]["mType"], "FreeBuild");
+  EXPECT_EQ(list[1]["mGold"], 200.0);
+  EXPECT_EQ(list[15]["mGold"], 313.0);
+  size_t damaged = 0;
+  for (const std::string& line : run.lines) damaged += line.find("is damaged; it is left out") != std::string::npos;
+  EXPECT_EQ(damaged, 4u);
+  EXPECT_EQ(countLines(run, "GiftMenu: more than 16 kept offers; the rest are left out"), 1u);
+  const std::string rewritten = stored(GiftMenu::kSavedKey);
+  EXPECT_EQ(std::count(rewritten.begin(), rewritten.end(), ','), 15) << rewritten;
+}
 }  // namespace

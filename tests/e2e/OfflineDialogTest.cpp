@@ -208,4 +208,27 @@ TEST_F(OfflineDialogTest, AGiftTakenOverTheDialogIsStillPaidWhenTheDialogsVideoF
   EXPECT_EQ(countLines(run, "onRewarded type:FREE_BUILD args:1 isInterstitial:False"), 1u);
   EXPECT_EQ(countLines(run, "onRewarded type:OFFLINE args:1 isInterstitial:False"), 1u);
 }
+// Killed while a watched gift's gold still waits for the dialog to close: the gift comes back free, once.
+TEST_F(OfflineDialogTest, AGiftWatchedButNotYetPaidWhenKilledComesBackFree) {
+  const auto killed = restart(std::string("seconds 3\ngift open FreeBuild\nseconds 2\ndump\n") +
+                              "press Other/UIGift(Clone)/Menu/Show\nseconds 6.2\nadvert close\nframes 30\ndump\nkill\n");
+  ASSERT_EQ(killed.dumps.size(), 2u) << killed.output;
+  const double gift = killed.dumps[0]["GiftMenu"]["mList"][0]["mGold"].get<double>();
+  ASSERT_TRUE(killed.dumps[1]["GiftMenu"]["mList"].empty()) << killed.output;
+  ASSERT_EQ(killed.dumps[1]["GiftMenu"]["goldDue"], json::array({gift}));
+
+  const auto again = restart(std::string("seconds 4\ndump\npress Other/UIGift(Clone)/Menu/Show\nseconds 2\ndump\n") +
+                             "seconds 3\ndump\nquit\n", 86400 + 60);
+  ASSERT_EQ(again.dumps.size(), 3u) << again.output;
+  const json& kept = again.dumps[0]["GiftMenu"]["mList"];
+  ASSERT_EQ(kept.size(), 1u) << again.output;
+  EXPECT_EQ(kept[0]["mType"], "FreeBuild");
+  EXPECT_EQ(kept[0]["mGold"].get<double>(), gift);
+  EXPECT_TRUE(kept[0]["mIsFree"].get<bool>());
+  EXPECT_NEAR(gold(again.dumps[1]) - gold(again.dumps[0]), gift, 1e-6 * gift);
+  EXPECT_EQ(countLines(again, "onRewarded type:FREE_BUILD args:1 isInterstitial:False"), 1u);
+  // The unanswered earnings are offered after it, as before the kill.
+  EXPECT_TRUE(again.dumps[2]["OfflineMenu"]["mOpen"].get<bool>());
+  EXPECT_TRUE(again.dumps[2]["GiftMenu"]["mList"].empty());
+}
 }  // namespace
