@@ -299,8 +299,8 @@ void Game::update() {
   if (ads.isShowDialog()) hideLayersUnderUpdateDialog();
   ads.onFinish(mAdFinishCallback);
   AudioSourceManager::getInstance()->update();
-  // The gift offer of a free building holds the pause while it is up.
-  if (BUILD_PAUSE && !GiftMenu::getInstance()->isOpen()) BUILD_PAUSE = false;
+  // The gift offer of a free building holds the pause while it is up, or while it waits to come up.
+  if (BUILD_PAUSE && !GiftMenu::getInstance()->isOpen() && !mFreeBuildGiftWaiting) BUILD_PAUSE = false;
   Train::getInstance().update();
   autoBuild();
   if (Loading) {

@@ -149,10 +149,14 @@ void Game::finishSite() {
       const double gift = Formula::freeBuildGift(player.mBuildCount);
       // Over the offline earnings the offer would hide that dialog, and its reward could be lost to that
       // dialog's advert: it waits for the first frame with no dialog open. (A lesson hides behind it.)
-      if (!Loading && OfflineMenu::getInstance()->isOpen())
-        mFreeBuildGiftWaiting = gift;
-      else
+      // Construction stands still meanwhile, as under the offer; a gift restored with the save and not yet
+      // opened takes the next one's gold with its own.
+      if (!Loading && OfflineMenu::getInstance()->isOpen()) {
+        BUILD_PAUSE = true;
+        mFreeBuildGiftWaiting = mFreeBuildGiftWaiting.value_or(0.0) + gift;
+      } else {
         openFreeBuildGift(gift);
+      }
     }
   }
   mCameraTargetMovePosition = mBuildScript->mBuildPosition;

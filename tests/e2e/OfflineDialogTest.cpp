@@ -153,7 +153,10 @@ TEST(OfflineDialogFreeBuildingTest, AFreeBuildingFinishedUnderTheDialogOffersIts
   ASSERT_FALSE(state.is_null()) << game.tail();
   ASSERT_TRUE(offlineOpen(state));
   EXPECT_TRUE(state["GiftMenu"]["mList"].empty()) << state["GiftMenu"];
-  EXPECT_FALSE(state["Game"]["BUILD_PAUSE"].get<bool>());
+  // Construction stands still meanwhile, as under the offer, so no second free building comes.
+  EXPECT_TRUE(state["Game"]["BUILD_PAUSE"].get<bool>());
+  game.send("seconds 20\n");
+  EXPECT_EQ(game.dump()["Game"]["mBuildCount"], 0);  // no block of the next site
   ASSERT_TRUE(state["Game"]["freeBuildGiftWaiting"].is_number()) << state["Game"];
   const double gift = state["Game"]["freeBuildGiftWaiting"].get<double>();
   EXPECT_GT(gift, 0.0);
