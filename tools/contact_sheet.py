@@ -67,11 +67,13 @@ def play_script():
     # The camera button walks the views; a station phase puts the camera back in its station view, so each
     # view is taken where it has time to settle: 2 -> 3 far side -> 4 low while a station rises, the low
     # view kept into the next site, 2 -> 5 from above while the next station rises (the seven-second turn
-    # outlasts a site's clearing), 2 -> 1 close as a later station starts.
+    # outlasts a site's clearing) and shot early in the site after it, 2 -> 1 close as a later station starts.
     lines += ["until Build/mStatus 2 120"] + camera(1) + ["until CameraFlow/distance 30.0 15", shot("view3-far")]
     lines += camera(1) + ["until CameraFlow/distance 3.0 15", shot("view4-low")]
     lines += ["until Build/mStatus 1 60", "seconds 5", shot("view4-low-clearing"), "order 1", "order 1"]
-    lines += ["until Build/mStatus 2 120"] + camera(3) + ["until CameraFlow/pitch 90.0 15", shot("view5-above")]
+    # The view from above stays into the next site; its first seconds are past the completion panel.
+    lines += ["until Build/mStatus 2 120"] + camera(3) + ["until CameraFlow/pitch 90.0 15"]
+    lines += ["until Build/mStatus 1 60", "seconds 2", shot("view5-above")]
     lines += ["until Build/mStatus 1 120", "until Build/mStatus 2 120"] + camera(4)
     lines += ["until CameraFlow/distance 7.0 15", shot("view1-close")]
     lines += camera(1) + ["seconds 2", shot("view2-station")]

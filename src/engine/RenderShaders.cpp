@@ -122,7 +122,7 @@ void main() {
   vSunlit *= 0.4;
   vReflect = vec4(sky, 0.1 + 0.45 * fresnel);
   // A faint glint: seen from above, the sun in every ripple's slope would turn the sea into white stripes.
-  highlight = 0.3;
+  highlight = 0.1;
   // Linear in the world's x and z, so worked out here and interpolated exactly.
   vRipple = vec2(world.x * 2.3 + world.z * 0.9 + uTime * 1.9, world.z * 2.1 - world.x * 0.7 - uTime * 1.6) *
             0.15915494;
