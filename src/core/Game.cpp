@@ -178,6 +178,8 @@ void Game::resetRunState() {
 }
 
 void Game::start() {
+  // What start-up stores (the day's counters, settings a new player gets) reaches the file in one commit.
+  PrefStore::Transaction startUpWrites(PrefStore::instance());
   const std::string today = LocalClock::date();
   const auto firstStart = Util::getPref("game_first_star");
   if (!firstStart || *firstStart != today) {

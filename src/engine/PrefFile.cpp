@@ -59,6 +59,11 @@ std::string check(sqlite3* db, bool requireTable) {
   return checkSchema(db, requireTable);
 }
 
+bool hasTable(sqlite3* db) {
+  SqliteStatement table(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
+  return table.handle && sqlite3_step(table.handle) == SQLITE_ROW;
+}
+
 std::string readRows(sqlite3* db, Values& values) {
   values.clear();
   SqliteStatement read(db, "SELECT key, value FROM prefs");
@@ -94,6 +99,10 @@ std::string copy(sqlite3* from, const std::string& to) {
     if (sqlite3_open_v2(temporary.c_str(), &target.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
       problem = "cannot create " + temporary + ": " + errorOf(target.db);
+    } else if (sqlite3_exec(target.db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      // The copy is whole only once renamed: a rollback journal of the temporary would guard nothing, and
+      // its syncs would cost three of the copy's four. The one left makes it durable before the rename.
+      problem = "cannot set up " + temporary + ": " + errorOf(target.db);
     } else if (sqlite3_backup* backup = sqlite3_backup_init(target.db, "main", from, "main")) {
       sqlite3_backup_step(backup, -1);
       if (sqlite3_backup_finish(backup) != SQLITE_OK) problem = "copy failed: " + errorOf(target.db);

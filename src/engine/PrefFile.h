@@ -14,6 +14,9 @@ using Values = std::map<std::string, std::string, std::less<>>;
 // database that has no prefs table yet (a new file) passes.
 std::string check(sqlite3* db, bool requireTable);
 
+// Whether the open database has its prefs table yet (a new file has none until its first write).
+bool hasTable(sqlite3* db);
+
 // Reads every row of the open database into `values`; answers why it could not, or empty text.
 std::string readRows(sqlite3* db, Values& values);
 

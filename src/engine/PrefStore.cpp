@@ -55,13 +55,13 @@ PrefStore::OpenResult PrefStore::openFile(const std::string& path, std::string& 
     return OpenResult::kUnusable;
   }
   sqlite3_busy_timeout(mDb, 2000);
+  mHasTable = false;
   problem = PrefFile::check(mDb, false);
   if (problem.empty()) {
     // Full sync: a save that returned has reached the disk.
-    if (!execute("PRAGMA synchronous=FULL") ||
-        !execute("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)"))
+    if (!execute("PRAGMA synchronous=FULL"))
       problem = mLastError;
-    else
+    else if ((mHasTable = PrefFile::hasTable(mDb)))
       problem = PrefFile::readRows(mDb, mValues);
   }
   if (problem.empty()) return OpenResult::kReady;
@@ -148,7 +148,7 @@ void PrefStore::deleteAll() {
     mValues.clear();
     Transaction transaction(*this);
     mTransactionChanged = true;
-    if (mDb && !mTransactionFailed && !execute("DELETE FROM prefs")) mTransactionFailed = true;
+    if (mDb && !mTransactionFailed && ensureTable() && !execute("DELETE FROM prefs")) mTransactionFailed = true;
   }
   // Deleting is the player starting over: no copy of the old progress may come back through a restore.
   if (mPath.empty()) return;
@@ -158,8 +158,17 @@ void PrefStore::deleteAll() {
   }
 }
 
+// A new file gets its table with its first write, in the same commit: creating it at open would cost a
+// commit of its own, and a new player's start-up would wait for that one too.
+bool PrefStore::ensureTable() {
+  if (mHasTable) return true;
+  mHasTable = execute("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+  if (!mHasTable) mTransactionFailed = true;
+  return mHasTable;
+}
+
 bool PrefStore::writeRow(std::string_view key, const std::string* value) {
-  if (!mDb || mTransactionFailed) return false;
+  if (!mDb || mTransactionFailed || !ensureTable()) return false;
   SqliteStatement write(mDb, value ? "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value"
                              : "DELETE FROM prefs WHERE key = ?1");
@@ -176,6 +185,7 @@ bool PrefStore::writeRow(std::string_view key, const std::string* value) {
 // After a failed save the file may lack any of the values, so the next one writes them all.
 bool PrefStore::writeAll() {
   mTransactionChanged = true;
+  if (!ensureTable()) return false;
   if (!execute("DELETE FROM prefs")) {
     mTransactionFailed = true;
     return false;
@@ -208,6 +218,7 @@ void PrefStore::commit() {
   }
   const std::string reason = mLastError;
   if (sqlite3_get_autocommit(mDb) == 0) execute("ROLLBACK");
+  mHasTable = PrefFile::hasTable(mDb);  // a table made by this transaction went with it
   mLastError = reason;
   if (mTransactionChanged || mUnsaved) saveFailed();
 }
@@ -227,8 +238,13 @@ void PrefStore::backUpIfDue() {
     Log::write("PrefStore: backup of ", mPath, " failed (", problem, ")");
 }
 
-std::string PrefStore::exportTo(const std::string& file) const {
+std::string PrefStore::exportTo(const std::string& file) {
   if (!mDb) return "no save file is in use";
+  // An export is a whole store even before the first save: an empty one still imports.
+  if (!mHasTable) {
+    Transaction transaction(*this);
+    ensureTable();
+  }
   return PrefFile::copy(mDb, file);
 }
 

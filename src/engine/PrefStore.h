@@ -44,7 +44,7 @@ class PrefStore {
   bool isSaved() const { return !mUnsaved; }
 
   // Writes a copy of the store to `file`; answers why it could not, or empty text.
-  std::string exportTo(const std::string& file) const;
+  std::string exportTo(const std::string& file);
   // Replaces the whole store by the one in `file` once it has read whole and `accept` (when given) finds
   // nothing wrong with its values; the store as it was joins the backups first. Answers why nothing was
   // replaced, or empty text.
@@ -74,6 +74,7 @@ class PrefStore {
   OpenResult openFile(const std::string& path, std::string& problem);
   bool recover(const std::string& problem);
   bool execute(const char* sql);
+  bool ensureTable();
   bool writeRow(std::string_view key, const std::string* value);
   bool writeAll();
   void begin();
@@ -87,6 +88,7 @@ class PrefStore {
   int mTransactionDepth = 0;
   bool mTransactionFailed = false;
   bool mTransactionChanged = false;
+  bool mHasTable = false;       // the file has its prefs table (a new one gets it with its first write)
   bool mUnsaved = false;        // memory holds values the file lacks
   bool mFailureLogged = false;  // one line per stretch of failed saves
   std::string mLastError;

@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "TestSupport.h"
+#include "engine/PrefBackups.h"
+#include "engine/PrefFile.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -48,6 +50,26 @@ TEST(SaveBackupTest, ADamagedStoreAtStartIsRestoredFromTheNewestBackup) {
   for (const auto& entry : fs::directory_iterator(data.path()))
     keptAside |= entry.path().filename().string().rfind("prefs.sqlite3.damaged-", 0) == 0;
   EXPECT_TRUE(keptAside);
+}
+
+// Each commit costs the disk several syncs; a new player's first frame waits for every one of them.
+TEST(SaveBackupTest, ANewPlayersStartUpIsStoredInOneCommitAndBackedUpWhole) {
+  TempDir data, files;
+  std::vector<std::string> args = kArgs;
+  args.insert(args.end(), {"--save-journal", files.file("journal")});
+  const auto run = TestSupport::runGame("frames 2\nquit\n", args, data.path().string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::ifstream journal(files.file("journal"));
+  std::vector<nlohmann::json> commits;
+  for (std::string line; std::getline(journal, line);) commits.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(commits.size(), 1u);
+  for (const char* key : {"game_first_star", "SpeedUpDate", "GiftDroneDate", "SoundMute", "VibrateOn"})
+    EXPECT_TRUE(commits[0].contains(key)) << key;
+  for (const std::string& file : {data.file("prefs.sqlite3"), PrefBackups::slotPath(data.file("prefs.sqlite3"), 1)}) {
+    PrefFile::Values values;
+    ASSERT_EQ(PrefFile::read(file, values), "") << file;
+    EXPECT_EQ(nlohmann::json(values), commits[0]) << file;
+  }
 }
 
 TEST(SaveBackupTest, ExportToAFreshDirectoryAndImportGivesTheSameGameAndABadFileChangesNothing) {

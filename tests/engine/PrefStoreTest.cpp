@@ -319,6 +319,66 @@ TEST(PrefStoreTest, AFullDiskLogsOnceAndTheNextSaveWritesEverything) {
   EXPECT_EQ(store.get("PlayerDiamon"), "7");
 }
 
+bool hasPrefsTable(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  const bool has = db && PrefFile::hasTable(db);
+  sqlite3_close(db);
+  return has;
+}
+
+// A new file costs no commit until something is stored: its table comes with the first save, and goes with
+// it when that save fails, so the next one makes it again.
+TEST(PrefStoreTest, ANewFileGetsItsTableWithItsFirstSaveEvenAfterThatOneFailed) {
+  TempDir dir;
+  const std::string path = dir.file("prefs.sqlite3");
+  {
+    PrefStore store;
+    ASSERT_TRUE(store.open(path));
+    store.remove("absent");  // nothing to store: the file stays as new
+    { PrefStore::Transaction nothing(store); }
+    EXPECT_TRUE(store.isSaved());
+  }
+  EXPECT_FALSE(hasPrefsTable(path));
+  {
+    // Before any save, an export is still a whole (empty) store.
+    PrefStore store;
+    ASSERT_TRUE(store.open(path));
+    ASSERT_EQ(store.exportTo(dir.file("empty-export.sqlite3")), "");
+    PrefFile::Values values{{"x", "y"}};
+    EXPECT_EQ(PrefFile::read(dir.file("empty-export.sqlite3"), values), "");
+    EXPECT_TRUE(values.empty());
+  }
+  std::filesystem::remove(path);
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (!std::freopen("/dev/null", "w", stdout)) _exit(8);
+    PrefStore store;
+    store.open(path);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    // Room to begin the first commit (a limit of one byte fails it before the table is made) but not to end it.
+    const rlimit full{4096, limit.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &full);
+    store.set("PlayerGold", "5");
+    const bool failed = !store.isSaved();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    store.set("PlayerDiamon", "2");
+    _exit((failed ? 0 : 1) | (store.isSaved() ? 0 : 2));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: saved on a full disk, 2: not saved after, 8: no /dev/null";
+  PrefStore store;
+  ASSERT_TRUE(store.open(path));
+  EXPECT_FALSE(hasAsideCopy(dir));
+  EXPECT_EQ(store.all(), (PrefStore::Values{{"PlayerDiamon", "2"}, {"PlayerGold", "5"}}));
+}
+
 TEST(PrefStoreTest, ExportThenImportGivesTheSameStoreAndABadFileChangesNothing) {
   TempDir dir;
   PrefStore source;
