@@ -275,8 +275,9 @@ float SdlBackend::waitFrame() {
   // waits) sleeping to the frame's deadline keeps the target rate.
   if (target > 0) {
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+    // The first frame waits for no earlier one.
     if (mFirstFrame || mNextFrame + period < now) mNextFrame = now;
-    mNextFrame += period;
+    if (!mFirstFrame) mNextFrame += period;
     if (mNextFrame > now) std::this_thread::sleep_until(mNextFrame);
     now = Clock::now();
   }
@@ -290,7 +291,10 @@ float SdlBackend::waitFrame() {
 
 void SdlBackend::present() {
   refreshSize();
-  RenderPasses::runAll(Screen::width(), Screen::height());
+  if (mPresented)
+    RenderPasses::runAll(Screen::width(), Screen::height());
+  else
+    RenderPasses::runFirst(Screen::width(), Screen::height());
   SDL_GL_SwapWindow(mWindow);
   if (mFinishFrames) glFinish();
   if (!mPresented) {

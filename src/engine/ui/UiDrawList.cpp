@@ -1,5 +1,8 @@
 #include "engine/ui/UiDrawList.h"
 
+#include <algorithm>
+
+#include "engine/Assets.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -41,4 +44,30 @@ void UiDrawList::append(const UiTexture& texture, const std::optional<UiRect>& c
     mVertices.push_back(vertex);
   }
   mElements.push_back({texture, clip, UiRect{low, high - low}, first, quads.size()});
+}
+
+namespace {
+bool isOpaque(const Sprite& sprite) {
+  const std::vector<std::uint8_t>& pixels = sprite.pixels();
+  if (pixels.empty()) return false;
+  for (size_t alpha = 3; alpha < pixels.size(); alpha += 4)
+    if (pixels[alpha] != 255) return false;
+  return true;
+}
+}  // namespace
+
+std::optional<size_t> UiDrawList::cover(const UiRect& view) const {
+  for (size_t index = mElements.size(); index-- > 0;) {
+    const UiElement& element = mElements[index];
+    if (element.vertexCount != 4 || element.clip || element.texture.font) continue;
+    if (!element.bounds.contains(view.min) || !element.bounds.contains(view.max())) continue;
+    const auto first = mVertices.begin() + static_cast<std::ptrdiff_t>(element.firstVertex);
+    if (!std::all_of(first, first + 4, [](const UiVertex& vertex) { return vertex.color.a >= 1.0f; })) continue;
+    if (!element.texture.sprite || isOpaque(*element.texture.sprite)) return index;
+  }
+  return std::nullopt;
+}
+
+void UiDrawList::dropBefore(size_t first) {
+  mElements.erase(mElements.begin(), mElements.begin() + static_cast<std::ptrdiff_t>(std::min(first, mElements.size())));
 }

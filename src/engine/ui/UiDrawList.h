@@ -23,6 +23,12 @@ class UiDrawList {
   void build(const std::vector<Canvas*>& canvases);
   const UiQuads& vertices() const { return mVertices; }
   const std::vector<UiElement>& elements() const { return mElements; }
+  // The last element that hides everything before it: one unclipped quad, plain or of a sprite without
+  // transparent texels, drawn opaque over the whole of `view` (canvas world units). None when nothing
+  // covers the view.
+  std::optional<size_t> cover(const UiRect& view) const;
+  // Leaves out the elements before `first` (a cover's index, so the picture does not change).
+  void dropBefore(size_t first);
 
  private:
   void append(const UiTexture& texture, const std::optional<UiRect>& clip, const UiQuads& quads,

@@ -1,6 +1,8 @@
 #include "engine/ui/UiModule.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/ComponentRegistry.h"
@@ -83,11 +85,12 @@ nlohmann::json widgetsDump() {
 }
 
 int gLastDrawCalls = 0;
+UiDrawList gList;
+std::optional<size_t> gCover;
 
-void drawCanvases(int width, int height) {
+UiRenderer& renderer() {
   static std::unique_ptr<UiRenderer> renderer;
   static std::uint64_t rendererContext = 0;
-  static UiDrawList list;
   // A new GL context (a window made again, a phone's lost context) needs its own buffers, textures and shaders.
   const std::uint64_t context = GraphicsContext::generation();
   if (renderer && context != rendererContext) renderer->abandon();
@@ -95,10 +98,42 @@ void drawCanvases(int width, int height) {
     renderer = std::make_unique<UiRenderer>();
     rendererContext = context;
   }
+  return *renderer;
+}
+
+void buildList() {
   EventSystem::layoutCanvases();
-  list.build(Canvas::all());
-  renderer->render(list, width, height);
-  gLastDrawCalls = renderer->lastDrawCalls();
+  gList.build(Canvas::all());
+}
+
+void render(int width, int height) {
+  UiRenderer& drawer = renderer();
+  drawer.render(gList, width, height);
+  gLastDrawCalls = drawer.lastDrawCalls();
+}
+
+void drawCanvases(int width, int height) {
+  buildList();
+  render(width, height);
+}
+
+// The window in canvas world units, as the renderer maps them.
+UiRect windowView(int width, int height) {
+  const float halfHeight = Canvas::kWorldHeight * 0.5f;
+  const float halfWidth = halfHeight * static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+  return {{-halfWidth, -halfHeight}, {2.0f * halfWidth, 2.0f * halfHeight}};
+}
+
+bool coversWindow(int width, int height) {
+  buildList();
+  gCover = gList.cover(windowView(width, height));
+  return gCover.has_value();
+}
+
+// Only the cover and what lies over it: nothing under it is seen, so none of it is decoded or uploaded yet.
+void drawCover(int width, int height) {
+  if (gCover) gList.dropBefore(*gCover);
+  render(width, height);
 }
 }  // namespace
 
@@ -122,6 +157,7 @@ void install() {
   EventSystem::instance().reset();
   Engine::instance().addBeforeSceneHook([] { EventSystem::instance().process(); });
   RenderPasses::add(RenderPasses::kInterface, drawCanvases);
+  RenderPasses::setCover(RenderPasses::kInterface, {coversWindow, drawCover});
   ScriptDriver::instance().addCommand("press", press);
   Dump::addSection("Widgets", widgetsDump);
 }

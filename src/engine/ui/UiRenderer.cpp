@@ -73,17 +73,27 @@ bool showsAnything(const UiDrawList& list, const UiElement& element) {
 
 unsigned uploadSprite(const Sprite& sprite) {
   // Premultiplied, so filtering and mipmaps never bleed the colour of transparent texels.
-  std::vector<std::uint8_t> pixels(sprite.pixels());
-  for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
-    const unsigned alpha = pixels[i + 3];
-    for (size_t c = 0; c < 3; ++c) pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * alpha + 127) / 255);
+  std::vector<std::uint8_t> level(sprite.pixels());
+  for (size_t i = 0; i + 3 < level.size(); i += 4) {
+    const unsigned alpha = level[i + 3];
+    for (size_t c = 0; c < 3; ++c) level[i + c] = static_cast<std::uint8_t>((level[i + c] * alpha + 127) / 255);
   }
   unsigned texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite.width, sprite.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // The mip levels are made here, as the atlas makes its own: the software rasteriser runs glGenerateMipmap
+  // as draws with programs of its own, which took 140-200 ms for the loading picture of a window's first frame.
+  glm::ivec2 size(sprite.width, sprite.height);
+  int levels = 0;
+  while (true) {
+    glTexImage2D(GL_TEXTURE_2D, levels, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    if (++levels == UiAtlas::kLevels || size.x % 2 != 0 || size.y % 2 != 0) break;
+    level = UiAtlas::halve(level, size);
+    size /= 2;
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
   // One mip level per pixel: sprites are drawn at close to a level's size, and blending two levels doubles
   // the software rasteriser's sampling for no visible gain.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
