@@ -45,9 +45,11 @@ soak: release asan
 
 # The game's frame cost per phase in a real window (an Xvfb of its own) on two pinned cores, and the time to
 # its first frame; not part of `make test`. BENCH_ARGS e.g. "--runs 5 --baseline-game OTHER/trackfall".
+# BENCH_CORES: the two benchmark cores that are yours on a shared machine.
 BENCH_ARGS ?=
+BENCH_CORES ?= 0,1
 bench: release
-	xvfb-run -a -s "-screen 0 1080x1920x24" taskset -c 0,1 build/release/bench/game_frame_bench $(BENCH_ARGS)
+	taskset -c $(BENCH_CORES) xvfb-run -a -s "-screen 0 1080x1920x24" build/release/bench/game_frame_bench $(BENCH_ARGS)
 
 # The headless game over a day of play, several fresh runs (not part of `make test`; see README, Benchmarks).
 # SIM_BENCH_ARGS="--hours 2 --runs 3" for a shorter look; `taskset -c 0,1 make sim-bench` for the two-core figures.

@@ -268,26 +268,35 @@ void benchPhases(const Settings& settings) {
 }
 
 // From starting the process to its first presented frame: the first start in a fresh data directory (and a
-// fresh driver cache), then a second start with both as the first left them.
+// fresh driver cache), then a second start with both as the first left them. With a baseline the two builds
+// take turns, start by start, so that a busy minute of the machine falls on both.
 void benchFirstFrame(const Settings& settings) {
   std::vector<std::pair<std::string, std::string>> games = {{"game    ", settings.game}};
   if (!settings.baseline.empty()) games.emplace_back("baseline", settings.baseline);
-  for (const auto& [who, binary] : games) {
-    std::vector<double> first, second;
-    for (int r = 0; r < settings.starts; ++r) {
+  std::vector<std::vector<double>> first(games.size()), second(games.size());
+  for (int r = 0; r < settings.starts; ++r)
+    for (size_t g = 0; g < games.size(); ++g) {
+      const std::string& binary = games[g].second;
       const fs::path dir = freshDirectory("start");
       setenv("MESA_SHADER_CACHE_DIR", (dir / "mesa").c_str(), 1);
       std::vector<std::string> args = gameArgs(binary, dir / "data", settings.sizes.front());
       args.insert(args.end(), {"--frames", "2", "--verbose"});
-      for (std::vector<double>* series : {&first, &second}) {
+      for (std::vector<double>* series : {&first[g], &second[g]}) {
         const Output out = run(args, "SdlBackend: first frame presented");
         if (out.markerMs < 0) std::cerr << "game_frame_bench: no first frame from " << binary << ":\n" << out.text << "\n";
         else series->push_back(out.markerMs);
       }
     }
-    unsetenv("MESA_SHADER_CACHE_DIR");
-    std::cout << "first frame " << settings.sizes.front() << " " << who << ": first start_ms " << spread(first)
-              << "  second start_ms " << spread(second) << "\n";
+  unsetenv("MESA_SHADER_CACHE_DIR");
+  for (size_t g = 0; g < games.size(); ++g)
+    std::cout << "first frame " << settings.sizes.front() << " " << games[g].first << ": first start_ms "
+              << spread(first[g]) << "  second start_ms " << spread(second[g]) << "\n";
+  if (games.size() == 2 && first[0].size() == first[1].size() && second[0].size() == second[1].size()) {
+    std::vector<double> firstRatio, secondRatio;
+    for (size_t r = 0; r < first[0].size(); ++r) firstRatio.push_back(first[0][r] / first[1][r]);
+    for (size_t r = 0; r < second[0].size(); ++r) secondRatio.push_back(second[0][r] / second[1][r]);
+    std::cout << "first frame game/baseline: first start " << spread(firstRatio) << "  second start "
+              << spread(secondRatio) << "\n";
   }
 }
 
