@@ -79,6 +79,12 @@ class PointerTracker {
 
 namespace JsonDocument {
 std::optional<json> parse(std::string_view text, Error& error) {
+  // Following the parser's place costs a third of the reading, so only a document that fails is read again
+  // to say where.
+  try {
+    return json::parse(text);
+  } catch (const json::exception&) {
+  }
   PointerTracker tracker;
   try {
     return json::parse(text, [&tracker](int, json::parse_event_t event, json& parsed) {
@@ -92,6 +98,17 @@ std::optional<json> parse(std::string_view text, Error& error) {
 
 std::optional<std::string> firstNumberBeyondFloat(const json& document) {
   constexpr double kLargest = std::numeric_limits<float>::max();
+  // A first look without pointers: building one for every value was a tenth of a start's work.
+  std::vector<const json*> unseen{&document};
+  bool beyond = false;
+  while (!unseen.empty() && !beyond) {
+    const json* node = unseen.back();
+    unseen.pop_back();
+    beyond = node->is_number_float() && !(std::fabs(node->get<double>()) <= kLargest);
+    if (node->is_structured())
+      for (const json& child : *node) unseen.push_back(&child);
+  }
+  if (!beyond) return std::nullopt;
   // Depth-first without recursion: a deeply nested document must not exhaust the stack.
   std::vector<std::pair<const json*, std::string>> pending{{&document, ""}};
   while (!pending.empty()) {
