@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <nlohmann/json_fwd.hpp>
@@ -78,18 +79,20 @@ class ScreenController {
   std::string mAcceptSound = "ui_button2";
 };
 
-// The singleton of one screen: created on first use under the lock, kept for the whole process.
+// The singleton of one screen: created on first use under the lock, kept for the whole process. Asked for
+// many times a frame, so a made one is read without the lock.
 // class Foo : public ScreenControllerOf<Foo> { friend ScreenControllerOf<Foo>; Foo(); ... };
 template <class Derived>
 class ScreenControllerOf : public ScreenController {
  public:
   static Derived* getInstance() {
+    if (Derived* made = mInstance.load(std::memory_order_acquire)) return made;
     std::lock_guard<std::mutex> lock(mLocker);
-    if (!mInstance) {
-      mInstance = new Derived();
-      addReset(&resetInstance);
-    }
-    return mInstance;
+    if (Derived* made = mInstance.load(std::memory_order_relaxed)) return made;
+    Derived* made = new Derived();
+    addReset(&resetInstance);
+    mInstance.store(made, std::memory_order_release);
+    return made;
   }
 
  protected:
@@ -98,10 +101,9 @@ class ScreenControllerOf : public ScreenController {
  private:
   static void resetInstance() {
     std::lock_guard<std::mutex> lock(mLocker);
-    delete mInstance;
-    mInstance = nullptr;
+    delete mInstance.exchange(nullptr, std::memory_order_acq_rel);
   }
 
   static inline std::mutex mLocker;
-  static inline Derived* mInstance = nullptr;
+  static inline std::atomic<Derived*> mInstance = nullptr;
 };

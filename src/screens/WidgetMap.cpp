@@ -12,53 +12,76 @@
 #include "engine/ui/Text.h"
 
 void WidgetMap::reset(GameObject* root) {
-  mNodes.clear();
-  mNodes["Self"] = root;
+  clear();
+  mSelf = root;
 }
 
-GameObject* WidgetMap::bind(const std::string& key, GameObject* parent, std::string_view path, std::string_view owner) {
+void WidgetMap::clear() {
+  mNodes.clear();
+  mSelf = nullptr;
+}
+
+void WidgetMap::remove(std::string_view key) {
+  if (key == kSelf) {
+    mSelf = nullptr;
+    return;
+  }
+  if (const auto found = mNodes.find(key); found != mNodes.end()) mNodes.erase(found);
+}
+
+GameObject* WidgetMap::bind(std::string_view key, GameObject* parent, std::string_view path, std::string_view owner) {
   GameObject* found = parent ? parent->find(path) : nullptr;
   if (!found) {
     Log::write(owner, ": no widget ", path, " for ", key);
     return nullptr;
   }
-  mNodes[key] = found;
+  bindNode(key, found);
   return found;
 }
 
-GameObject* WidgetMap::node(const std::string& key) const {
+void WidgetMap::bindNode(std::string_view key, GameObject* node) {
+  if (key == kSelf)
+    mSelf = node;
+  else if (const auto found = mNodes.find(key); found != mNodes.end())
+    found->second = node;
+  else
+    mNodes.emplace(key, node);
+}
+
+GameObject* WidgetMap::node(std::string_view key) const {
+  if (key == kSelf) return mSelf.get();
   const auto found = mNodes.find(key);
   return found == mNodes.end() ? nullptr : found->second.get();
 }
 
-Text* WidgetMap::text(const std::string& key) const {
+Text* WidgetMap::text(std::string_view key) const {
   GameObject* found = node(key);
   return found ? found->getComponent<Text>() : nullptr;
 }
 
-Image* WidgetMap::image(const std::string& key) const {
+Image* WidgetMap::image(std::string_view key) const {
   GameObject* found = node(key);
   return found ? found->getComponent<Image>() : nullptr;
 }
 
-Button* WidgetMap::button(const std::string& key) const {
+Button* WidgetMap::button(std::string_view key) const {
   GameObject* found = node(key);
   return found ? found->getComponent<Button>() : nullptr;
 }
 
-void WidgetMap::setActive(const std::string& key, bool active) const {
+void WidgetMap::setActive(std::string_view key, bool active) const {
   if (GameObject* found = node(key)) found->setActive(active);
 }
 
-void WidgetMap::setText(const std::string& key, std::string text) const {
+void WidgetMap::setText(std::string_view key, std::string text) const {
   if (Text* widget = this->text(key)) widget->setText(std::move(text));
 }
 
-void WidgetMap::setSprite(const std::string& key, std::shared_ptr<const Sprite> sprite) const {
+void WidgetMap::setSprite(std::string_view key, std::shared_ptr<const Sprite> sprite) const {
   if (Image* widget = image(key)) widget->setSprite(std::move(sprite));
 }
 
-void WidgetMap::imageText(const std::string& iconKey, const std::string& textKey, IconText layout) const {
+void WidgetMap::imageText(std::string_view iconKey, std::string_view textKey, IconText layout) const {
   GameObject* icon = node(iconKey);
   const Text* label = text(textKey);
   RectTransform* iconRect = icon ? icon->getComponent<RectTransform>() : nullptr;
@@ -84,14 +107,15 @@ std::string spriteName(const Sprite& sprite) {
 
 nlohmann::json WidgetMap::dump() const {
   nlohmann::json widgets = nlohmann::json::object();
-  for (const auto& [key, handle] : mNodes) {
-    const GameObject* widget = handle.get();
-    if (!widget) continue;
+  auto add = [&widgets](std::string_view key, const GameObject* widget) {
+    if (!widget) return;
     nlohmann::json entry{{"active", widget->activeSelf()}};
     if (const Text* label = widget->getComponent<Text>()) entry["text"] = label->text();
     if (const Image* picture = widget->getComponent<Image>())
       entry["sprite"] = picture->sprite() ? spriteName(*picture->sprite()) : "";
-    widgets[key] = entry;
-  }
+    widgets[std::string(key)] = entry;
+  };
+  add(kSelf, mSelf.get());
+  for (const auto& [key, handle] : mNodes) add(key, handle.get());
   return widgets;
 }

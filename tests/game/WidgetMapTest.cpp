@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -110,5 +111,45 @@ TEST_F(WidgetMapTest, AnOldRootGoingDoesNotClearANewMap) {
   Scene::current().destroy(root);
   Scene::current().frame();
   EXPECT_EQ(map.node("Self"), second);
+}
+
+// "Self" is kept apart from the other keys: every way of binding, rebinding and dropping a key must treat it
+// like any other, in lookups and in the dump.
+TEST_F(WidgetMapTest, SelfBindsAndGoesLikeAnyKey) {
+  GameObject* panel = root->find("Price");
+  GameObject* hidden = root->find("Hidden");
+  struct Step {
+    const char* what;
+    std::function<void(WidgetMap&)> change;
+    GameObject* self;
+    GameObject* other;  // the node under "Other"
+  };
+  const Step steps[] = {
+      {"reset", [&](WidgetMap& m) { m.reset(panel); }, panel, nullptr},
+      {"bind another key", [&](WidgetMap& m) { m.bindNode("Other", hidden); }, panel, hidden},
+      {"bindNode Self", [&](WidgetMap& m) { m.bindNode("Self", hidden); }, hidden, hidden},
+      {"bind Self by path", [&](WidgetMap& m) { m.bind("Self", root, "Price", "Test"); }, panel, hidden},
+      {"a missing path keeps Self", [&](WidgetMap& m) { m.bind("Self", root, "Gone", "Test"); }, panel, hidden},
+      {"remove Self", [&](WidgetMap& m) { m.remove("Self"); }, nullptr, hidden},
+      {"remove a key never bound", [&](WidgetMap& m) { m.remove("Never"); }, nullptr, hidden},
+      {"bind Self again", [&](WidgetMap& m) { m.bindNode(std::string("Self"), root); }, root, hidden},
+      {"clear", [&](WidgetMap& m) { m.clear(); }, nullptr, nullptr},
+      {"reset after clear", [&](WidgetMap& m) { m.reset(hidden); }, hidden, nullptr},
+  };
+  testing::internal::CaptureStdout();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(map);
+    EXPECT_EQ(map.node("Self"), step.self);
+    EXPECT_EQ(map.has("Self"), step.self != nullptr);
+    EXPECT_EQ(map.node("Other"), step.other);
+    const nlohmann::json dump = map.dump();
+    EXPECT_EQ(dump.contains("Self"), step.self != nullptr);
+    if (step.self) {
+      EXPECT_EQ(dump["Self"]["active"], step.self->activeSelf());
+    }
+    EXPECT_EQ(dump.size(), static_cast<size_t>(step.self != nullptr) + static_cast<size_t>(step.other != nullptr));
+  }
+  testing::internal::GetCapturedStdout();
 }
 }  // namespace
