@@ -55,6 +55,7 @@ std::optional<ParticlePreset> particlePresetFromName(std::string_view name) {
 ParticleSystem::ParticleSystem() : mRandom(nextSeed()) { setPreset(ParticlePreset::Smoke); }
 
 void ParticleSystem::setPreset(ParticlePreset preset) {
+  catchUp();
   mPreset = preset;
   const PresetSpec& spec = specOf(preset);
   mColor = spec.color;
@@ -64,13 +65,23 @@ void ParticleSystem::setPreset(ParticlePreset preset) {
 
 ParticleLook ParticleSystem::look() const { return specOf(mPreset).look; }
 
+const std::vector<Particle>& ParticleSystem::particles() const {
+  catchUp();
+  return mParticles;
+}
+
+void ParticleSystem::setColor(const glm::vec4& color) {
+  catchUp();
+  mColor = color;
+}
+
 void ParticleSystem::configure(const nlohmann::json& settings) {
   const std::string presetName = RenderSettings::text(settings, "preset", specOf(mPreset).name, kTypeName);
   if (auto preset = particlePresetFromName(presetName))
     setPreset(*preset);
   else
     Log::write("ParticleSystem: unknown preset \"", presetName, "\", keeping ", specOf(mPreset).name);
-  mColor = RenderSettings::color(settings, "color", mColor, kTypeName);
+  setColor(RenderSettings::color(settings, "color", mColor, kTypeName));
   mCount = std::clamp(static_cast<int>(RenderSettings::number(settings, "count", static_cast<float>(mCount), kTypeName)),
                       0, 1000);
   mDuration = std::max(0.0f, RenderSettings::number(settings, "duration", mDuration, kTypeName));
@@ -93,6 +104,8 @@ void ParticleSystem::play() {
 void ParticleSystem::stop() {
   mPlaying = false;
   mParticles.clear();
+  mPendingSeconds.clear();
+  mFirstPending = mSteps;
 }
 
 void ParticleSystem::update() { simulate(Time::deltaTime()); }
@@ -118,12 +131,12 @@ void ParticleSystem::emit(const glm::vec3& origin) {
   p.shade = uniform(0.85f, 1.1f);
   p.size = spec.sizeStart;
   p.color = mColor;
+  p.movedTo = mSteps;
   mParticles.push_back(p);
 }
 
 void ParticleSystem::simulate(float seconds) {
   if (!mPlaying) return;
-  const PresetSpec& spec = specOf(mPreset);
   const glm::vec3 origin = gameObject() ? gameObject()->position() : glm::vec3(0.0f);
   mTime += seconds;
   // Emission: the count spread over the duration (all at once without one), repeated while looping.
@@ -141,13 +154,36 @@ void ParticleSystem::simulate(float seconds) {
     mEmitted -= mCount;
   }
 
-  const float damping = std::max(0.0f, 1.0f - spec.drag * seconds);
+  mPendingSeconds.push_back(seconds);
+  ++mSteps;
+  for (Particle& p : mParticles) p.age += seconds;
+  std::erase_if(mParticles, [](const Particle& p) { return p.age >= p.life; });
+  // Particles join in step order and catching up brings them all level, so the first is the furthest behind.
+  const std::uint64_t needed = mParticles.empty() ? mSteps : mParticles.front().movedTo;
+  while (mFirstPending < needed) {
+    mPendingSeconds.pop_front();
+    ++mFirstPending;
+  }
+  const bool emitting = mLoop || mEmitted < mCount;
+  if (!emitting && mParticles.empty()) mPlaying = false;
+}
+
+void ParticleSystem::catchUp() const {
+  // The first particle is the furthest behind.
+  if (mParticles.empty() || mParticles.front().movedTo == mSteps) return;
+  const PresetSpec& spec = specOf(mPreset);
   for (Particle& p : mParticles) {
-    p.age += seconds;
-    p.velocity.y -= spec.gravity * seconds;
-    p.velocity *= damping;
-    p.position += p.velocity * seconds;
-    p.angle += p.spin * seconds;
+    if (p.movedTo == mSteps) continue;  // the ones that joined since the last read
+    for (std::uint64_t step = p.movedTo; step < mSteps; ++step) {
+      const float seconds = mPendingSeconds[static_cast<size_t>(step - mFirstPending)];
+      const float damping = std::max(0.0f, 1.0f - spec.drag * seconds);
+      p.velocity.y -= spec.gravity * seconds;
+      p.velocity *= damping;
+      p.position += p.velocity * seconds;
+      p.angle += p.spin * seconds;
+    }
+    p.movedTo = mSteps;
+    // Size and colour follow from the age alone.
     const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
     p.size = spec.sizeStart + (spec.sizeEnd - spec.sizeStart) * t;
     // Cubes shrink away at the end of their life (they stay opaque); the rest fade.
@@ -160,7 +196,6 @@ void ParticleSystem::simulate(float seconds) {
     }
     if (spec.look == ParticleLook::Star) p.size *= 0.65f + 0.35f * std::sin(p.age * 28.0f + p.angle);
   }
-  std::erase_if(mParticles, [](const Particle& p) { return p.age >= p.life; });
-  const bool emitting = mLoop || mEmitted < mCount;
-  if (!emitting && mParticles.empty()) mPlaying = false;
+  mPendingSeconds.clear();
+  mFirstPending = mSteps;
 }

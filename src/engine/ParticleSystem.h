@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <glm/glm.hpp>
 #include <optional>
 #include <random>
@@ -27,12 +28,16 @@ struct Particle {
   float size = 0.1f;   // current edge or quad size in world units
   glm::vec4 color{1.0f};  // current colour, alpha included
   float shade = 1.0f;     // brightness variation of this particle
+  std::uint64_t movedTo = 0;  // the system's steps whose motion this particle has had
 };
 
 // A one-shot (or looping) burst of world-space particles, simulated in game time. Settings:
 // {"preset": "Smoke"|"Splash"|"Debris"|"Dust"|"Sparkle", "color": [r,g,b(,a)], "count": n,
 //  "duration": seconds over which the count is emitted (0: all at once), "playOnAwake": true, "loop": false}.
 // A looping system emits its count every duration until stopped.
+// Each step emits and ages particles and drops the dead ones at once; their motion (position, spin, size,
+// colour) waits until they are read, since only drawing reads it and a headless game never draws. Reading
+// catches up step by step with the same arithmetic, so what is read is what moving every step would give.
 class ParticleSystem : public ComponentOf<ParticleSystem> {
  public:
   static constexpr const char* kTypeName = "ParticleSystem";
@@ -55,13 +60,14 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
   ParticlePreset preset() const { return mPreset; }
   void setPreset(ParticlePreset preset);
   ParticleLook look() const;
-  const std::vector<Particle>& particles() const { return mParticles; }
+  // The live particles, moved up to the last step.
+  const std::vector<Particle>& particles() const;
   int count() const { return mCount; }
   void setCount(int count) { mCount = count; }
   float duration() const { return mDuration; }
   void setDuration(float seconds) { mDuration = seconds; }
   void setLoop(bool loop) { mLoop = loop; }
-  void setColor(const glm::vec4& color) { mColor = color; }
+  void setColor(const glm::vec4& color);
 
   // Advances the simulation; update() calls it with the frame time.
   void simulate(float seconds);
@@ -71,6 +77,9 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
   friend class RenderRegistry;
   void emit(const glm::vec3& origin);
   float uniform(float low, float high);
+  // Gives every particle the motion of the steps it has not had yet, with the preset and colour they ran
+  // under: whatever changes those catches up first.
+  void catchUp() const;
 
   ParticlePreset mPreset = ParticlePreset::Smoke;
   glm::vec4 mColor{1.0f};
@@ -82,7 +91,11 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
   bool mPlaying = false;
   float mTime = 0.0f;
   int mEmitted = 0;
-  std::vector<Particle> mParticles;
+  mutable std::vector<Particle> mParticles;
+  std::uint64_t mSteps = 0;
+  // The seconds of the steps from mFirstPending on, kept while a live particle has not had their motion.
+  mutable std::deque<float> mPendingSeconds;
+  mutable std::uint64_t mFirstPending = 0;
   std::minstd_rand mRandom;
   RenderRegistrySlot mRegistrySlot;
 };

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -99,4 +103,79 @@ TEST(RenderParticleTest, TemplateSettingsAndBadValues) {
   loud->addComponent(fallback.clone());
   EXPECT_TRUE(loud->getComponent<ParticleSystem>()->isPlaying());
 }
+
+// Motion is caught up when particles are read. A system read after every step and a copy of it read only now
+// and then must show the same particles at every reading, whatever changed in between.
+struct CatchUpCase {
+  const char* name;
+  ParticlePreset preset;
+  bool loop;
+  // Steps to run before each reading of the copy, and what to change before that reading ("" for nothing).
+  std::vector<std::pair<int, const char*>> readings;
+};
+
+void PrintTo(const CatchUpCase& c, std::ostream* os) { *os << c.name; }
+
+class RenderParticleCatchUpTest : public ::testing::TestWithParam<CatchUpCase> {};
+
+void expectSameParticles(const ParticleSystem& everyStep, const ParticleSystem& now) {
+  const std::vector<Particle>& a = everyStep.particles();
+  const std::vector<Particle>& b = now.particles();
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(a[i].position, b[i].position);
+    EXPECT_EQ(a[i].velocity, b[i].velocity);
+    EXPECT_EQ(a[i].angle, b[i].angle);
+    EXPECT_EQ(a[i].size, b[i].size);
+    EXPECT_EQ(a[i].color, b[i].color);
+    EXPECT_EQ(a[i].age, b[i].age);
+  }
+  EXPECT_EQ(everyStep.isPlaying(), now.isPlaying());
+}
+
+TEST_P(RenderParticleCatchUpTest, ReadingLateShowsWhatMovingEveryStepShows) {
+  ParticleSystem everyStep;
+  everyStep.setPreset(GetParam().preset);
+  everyStep.setDuration(0.4f);
+  everyStep.setLoop(GetParam().loop);
+  everyStep.play();
+  const std::unique_ptr<Component> copy = everyStep.clone();
+  auto& now = static_cast<ParticleSystem&>(*copy);
+  const float frames[] = {1.0f / 30.0f, 1.0f / 60.0f, 0.1f, 1.0f / 30.0f, 0.25f};
+  int frame = 0;
+  for (const auto& [steps, change] : GetParam().readings) {
+    for (int i = 0; i < steps; ++i, ++frame) {
+      const float seconds = frames[frame % 5];
+      everyStep.simulate(seconds);
+      everyStep.particles();
+      now.simulate(seconds);
+    }
+    const std::string what = change;
+    for (ParticleSystem* system : {&everyStep, &now}) {
+      if (what == "colour") system->setColor({0.2f, 0.4f, 0.9f, 0.5f});
+      if (what == "preset") system->setPreset(ParticlePreset::Debris);
+      if (what == "settings") system->configure(nlohmann::json{{"preset", "Sparkle"}, {"color", {1, 0, 0}}});
+      if (what == "stop") system->stop();
+      if (what == "play") system->play();
+    }
+    SCOPED_TRACE(std::to_string(frame) + " frames, then " + what);
+    expectSameParticles(everyStep, now);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RenderParticleCatchUpTest,
+    ::testing::Values(
+        CatchUpCase{"SmokeReadOnce", ParticlePreset::Smoke, false, {{40, ""}}},
+        CatchUpCase{"SplashReadOnce", ParticlePreset::Splash, false, {{12, ""}}},
+        CatchUpCase{"DebrisNowAndThen", ParticlePreset::Debris, false, {{3, ""}, {1, ""}, {9, ""}, {0, ""}}},
+        CatchUpCase{"DustLoopingLong", ParticlePreset::Dust, true, {{2000, ""}, {7, ""}}},
+        CatchUpCase{"SparkleLooping", ParticlePreset::Sparkle, true, {{17, ""}, {17, ""}, {17, ""}}},
+        CatchUpCase{"ColourMidFlight", ParticlePreset::Smoke, false, {{10, "colour"}, {0, ""}, {10, ""}}},
+        CatchUpCase{"PresetMidFlight", ParticlePreset::Smoke, true, {{8, "preset"}, {6, ""}}},
+        CatchUpCase{"SettingsMidFlight", ParticlePreset::Dust, true, {{5, "settings"}, {5, ""}}},
+        CatchUpCase{"StoppedAndPlayedAgain", ParticlePreset::Sparkle, false, {{6, "stop"}, {3, "play"}, {9, ""}}},
+        CatchUpCase{"PlayedAgainWhileAlive", ParticlePreset::Smoke, false, {{10, "play"}, {20, ""}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 }  // namespace
