@@ -1,5 +1,6 @@
 #include "engine/Camera.h"
 
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 
@@ -35,12 +36,23 @@ void Camera::configure(const nlohmann::json& settings) {
 
 float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
 
-glm::mat4 Camera::viewMatrix() const {
-  // Rigid transform only: scale on a camera does not scale the view.
-  const glm::mat4 rigid = glm::translate(glm::mat4(1.0f), gameObject()->position()) *
-                          glm::mat4_cast(gameObject()->rotation());
-  return glm::inverse(rigid);
+const Camera::ViewMemo& Camera::view() const {
+  const glm::vec3 position = gameObject()->position();
+  const glm::quat rotation = gameObject()->rotation();
+  if (!mView.made || std::memcmp(&position, &mView.position, sizeof position) != 0 ||
+      std::memcmp(&rotation, &mView.rotation, sizeof rotation) != 0) {
+    // Rigid transform only: scale on a camera does not scale the view.
+    const glm::mat4 rigid = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
+    mView.position = position;
+    mView.rotation = rotation;
+    mView.view = glm::inverse(rigid);
+    mView.made = true;
+    mView.inverseMade = false;
+  }
+  return mView;
 }
+
+glm::mat4 Camera::viewMatrix() const { return view().view; }
 
 glm::mat4 Camera::projectionMatrix() const {
   if (orthographic) {
@@ -72,7 +84,12 @@ glm::vec3 Camera::viewportToWorldPoint(const glm::vec3& viewport) const {
     const float halfHeight = std::tan(glm::radians(fieldOfView) * 0.5f) * viewport.z;
     inView = {ndcX * halfHeight * aspect(), ndcY * halfHeight, viewport.z};
   }
-  return glm::vec3(glm::inverse(viewMatrix()) * glm::vec4(inView, 1.0f));
+  const ViewMemo& memo = view();
+  if (!memo.inverseMade) {
+    mView.inverse = glm::inverse(memo.view);
+    mView.inverseMade = true;
+  }
+  return glm::vec3(mView.inverse * glm::vec4(inView, 1.0f));
 }
 
 glm::vec3 Camera::screenToWorldPoint(const glm::vec3& screen) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/Component.h"
 #include "engine/RenderRegistry.h"
@@ -37,5 +38,19 @@ class Camera : public ComponentOf<Camera> {
  private:
   template <class T>
   friend class RenderRegistry;
+  // The view and its inverse, kept with the placement they were made from: the game asks for them for every
+  // flying coin every frame, and the camera seldom moves. Compared bit for bit, so what they answer is what
+  // computing them again would.
+  struct ViewMemo {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::mat4 view{1.0f};
+    glm::mat4 inverse{1.0f};
+    bool made = false;
+    bool inverseMade = false;
+  };
+  const ViewMemo& view() const;
+
+  mutable ViewMemo mView;
   RenderRegistrySlot mRegistrySlot;
 };
