@@ -73,6 +73,7 @@ std::unique_ptr<GameObject> GameObject::detachFromParent() {
   auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
   std::unique_ptr<GameObject> self = std::move(*it);
   siblings.erase(it);
+  mParent->noteTreeChange();
   mParent = nullptr;
   invalidateWorld();
   return self;
@@ -87,6 +88,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
   std::unique_ptr<GameObject> self = detachFromParent();
   newParent->mChildren.push_back(std::move(self));
   mParent = newParent;
+  newParent->noteTreeChange();
   invalidateWorld();
   // Out of an interface, its moves are no layout's business any more.
   if (newParent->mLayoutRead != LayoutRead::None) noteLayoutChange();
@@ -110,6 +112,7 @@ GameObject* GameObject::addChild(std::unique_ptr<GameObject> child) {
   child->mParent = this;
   child->invalidateWorld();
   mChildren.push_back(std::move(child));
+  noteTreeChange();
   GameObject* added = mChildren.back().get();
   added->updateActiveInHierarchy();
   return added;
@@ -132,6 +135,11 @@ void GameObject::setSiblingIndex(int index) {
   std::unique_ptr<GameObject> self = std::move(siblings[from]);
   siblings.erase(siblings.begin() + from);
   siblings.insert(siblings.begin() + to, std::move(self));
+  if (from != to) mParent->noteTreeChange();
+}
+
+void GameObject::noteTreeChange() {
+  for (GameObject* node = this; node; node = node->mParent) ++node->mTreeVersion;
 }
 
 bool GameObject::isChildOf(const GameObject& ancestor) const {
@@ -215,6 +223,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> component) {
   if (mLayoutRead != LayoutRead::None) noteLayoutChange();
   component->mGameObject = this;
   mComponents.push_back(std::move(component));
+  noteTreeChange();
   Component* added = mComponents.back().get();
   if (mScene) mScene->registerComponent(*added);
   return added;

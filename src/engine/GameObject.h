@@ -146,6 +146,10 @@ class GameObject {
   static std::uint64_t layoutVersion() { return sLayoutVersion; }
   static void noteLayoutChange() { ++sLayoutVersion; }
 
+  // Moves whenever a child or a component is added, removed or reordered here or anywhere below, so what is
+  // gathered from a subtree can be kept until then.
+  std::uint64_t treeVersion() const { return mTreeVersion; }
+
  private:
   friend class Scene;
   template <class T>
@@ -163,6 +167,8 @@ class GameObject {
   }
   void invalidateWorldTree();
   std::unique_ptr<GameObject> detachFromParent();
+  // This object's and every ancestor's treeVersion moves.
+  void noteTreeChange();
   void unwatchLayout();
   static bool hasNegativeZero(const glm::vec3& v) {
     return (v.x == 0.0f && std::signbit(v.x)) || (v.y == 0.0f && std::signbit(v.y)) ||
@@ -187,6 +193,7 @@ class GameObject {
   bool mIsSceneRoot = false;
   bool mDestroyRequested = false;
   LayoutRead mLayoutRead = LayoutRead::None;
+  std::uint64_t mTreeVersion = 0;
   Scene* mScene = nullptr;
 };
 

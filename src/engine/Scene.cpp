@@ -238,6 +238,7 @@ void Scene::flushDestroyed() {
       if (it == list.end()) continue;
       doomedComponents.push_back(std::move(*it));
       list.erase(it);
+      owner->noteTreeChange();
       if (owner->mLayoutRead != GameObject::LayoutRead::None) GameObject::noteLayoutChange();
       releaseComponent(*component);
     }

@@ -28,10 +28,15 @@ void MaterialGlinting::getChild(GameObject& tf) {
   }
 }
 
-// Children may be destroyed while the glint runs, so the list is read again before it is used.
+// Children may come and go while the glint runs, so the list is gathered again when the subtree has changed.
 void MaterialGlinting::refreshMaterials() {
+  const GameObject* self = gameObject();
+  if (self && self == mGatheredFrom && self->treeVersion() == mGatheredVersion) return;
   mMaterialList.clear();
-  if (gameObject()) getChild(*gameObject());
+  mGatheredFrom = self;
+  if (!self) return;
+  getChild(*gameObject());
+  mGatheredVersion = self->treeVersion();
 }
 
 bool MaterialGlinting::isFinish() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/Scene.h"
@@ -38,4 +39,8 @@ class MaterialGlinting : public ComponentOf<MaterialGlinting, GlintComponent> {
  private:
   bool glintStep(bool first);
   void refreshMaterials();
+
+  // The subtree that mMaterialList was gathered from, as it stood then.
+  const GameObject* mGatheredFrom = nullptr;
+  std::uint64_t mGatheredVersion = 0;
 };

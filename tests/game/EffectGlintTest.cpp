@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
@@ -148,4 +149,40 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsCase{{{"minBrightness", -1}}, 0.0f, 0.5f, 1.0f, "最低亮度超出取值范围[0, 1]，已重置为0。"},
                       SettingsCase{{{"maxBrightness", 2}}, 0.0f, 1.0f, 1.0f, "最高亮度超出取值范围[0, 1]，已重置为1。"},
                       SettingsCase{{{"minBrightness", 0.1}, {"maxBrightness", 0.9}, {"rate", 30}}, 0.1f, 0.9f, 30.0f, ""}));
+
+// The glint keeps the materials it gathered until its subtree changes: at its next step after every kind of
+// change it must hold what gathering afresh finds, in the same order. (A destroy takes effect at the end of
+// its frame, after that frame's step.)
+TEST_F(EffectGlintTest, TheGatheredMaterialsFollowEveryChangeBelow) {
+  GameObject* root = outline();
+  GameObject* elsewhere = object("Elsewhere");
+  auto* glint = root->addComponent<MaterialGlinting>();
+  glint->setTimer(100.0f);
+  struct Change {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Change changes[] = {
+      {"nothing", [] {}},
+      {"a new leaf", [&] { object("D", root)->addComponent<MeshRenderer>(); }},
+      {"a leaf without a renderer gets one", [&] { object("E", root)->addComponent<MeshRenderer>(); }},
+      {"a leaf gets a child", [&] { object("A1", root->find("A"))->addComponent<MeshRenderer>(); }},
+      {"a leaf destroyed", [&] { scene().destroy(root->find("B")); }},
+      {"a renderer destroyed", [&] { scene().destroy(root->find("Nested/C")->getComponent<MeshRenderer>()); }},
+      {"a subtree moved out", [&] { root->find("Nested")->setParent(elsewhere); }},
+      {"a subtree moved in", [&] { elsewhere->find("Nested")->setParent(root->find("A")); }},
+      {"siblings reordered", [&] { root->find("D")->setSiblingIndex(0); }},
+      {"a copy of a leaf added", [&] { scene().instantiate(*root->find("E"), root->find("A")); }},
+      {"a change outside", [&] { object("F", elsewhere)->addComponent<MeshRenderer>(); }},
+  };
+  for (const Change& step : changes) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    frames(2);
+    MaterialGlinting fresh;
+    fresh.getChild(*root);
+    EXPECT_EQ(glint->mMaterialList, fresh.mMaterialList);
+  }
+  EXPECT_FALSE(glint->isFinish());
+}
 }  // namespace
