@@ -30,6 +30,11 @@ glm::ivec3 cellOf(const glm::vec3& p) {
           static_cast<int>(std::floor(p.z + 0.5f))};
 }
 
+// The same box as far as finding hidden faces goes.
+bool sameInput(const Box& a, const Box& b) {
+  return a.model == b.model && a.halfExtent == b.halfExtent && a.opaque == b.opaque && a.cut == b.cut;
+}
+
 template <class Placed>
 bool sameBox(const Placed& a, const Placed& b) {
   return glm::all(glm::lessThan(glm::abs(a.low - b.low), glm::vec3(kEpsilon))) &&
@@ -65,6 +70,15 @@ std::pair<int, int> Finder::boxesIn(const glm::ivec3& cell) const {
 }
 
 void Finder::compute(std::vector<Box>& boxes) {
+  if (std::equal(boxes.begin(), boxes.end(), mLast.begin(), mLast.end(), sameInput)) {
+    for (size_t i = 0; i < boxes.size(); ++i) boxes[i].hiddenMask = mLast[i].hiddenMask;
+    return;
+  }
+  find(boxes);
+  mLast = boxes;
+}
+
+void Finder::find(std::vector<Box>& boxes) {
   mPlaced.resize(boxes.size());
   mCells.clear();
   for (size_t i = 0; i < boxes.size(); ++i) {

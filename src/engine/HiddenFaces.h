@@ -21,12 +21,13 @@ struct Box {
 // Fills every box's hiddenMask. Only boxes whose axes stay axis-aligned in the world take part; a face
 // is hidden when one opaque box that is not cut spans its plane and covers its whole rectangle. Covers are
 // looked for in the unit cells at the face, inside and outside, so a tall box finds the slab on its top. Keeps its working memory
-// from call to call, as it runs every frame.
+// from call to call, as it runs every frame, and its last answer: boxes as they were last time get it again.
 class Finder {
  public:
   void compute(std::vector<Box>& boxes);
 
  private:
+  void find(std::vector<Box>& boxes);
   struct Placed {
     glm::vec3 low, high;
     int axisOf[3];    // world axis carrying each object axis
@@ -35,6 +36,8 @@ class Finder {
   };
   // The run of opaque boxes centred in `cell` within mCells, as [first, last).
   std::pair<int, int> boxesIn(const glm::ivec3& cell) const;
+  // The boxes of the last call, with their masks.
+  std::vector<Box> mLast;
 
   std::vector<Placed> mPlaced;
   std::vector<std::pair<std::int64_t, int>> mCells;   // (cell key, box), sorted by key

@@ -78,4 +78,36 @@ INSTANTIATE_TEST_SUITE_P(
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return name;
     });
+// A finder kept from call to call (as the renderer keeps one) gives each call the answer a fresh one gives,
+// whatever changed since the last: a box moved, gone, turned to glass, cut, reshaped, or nothing at all.
+TEST(RenderHiddenFacesReuseTest, EachCallGetsTheAnswerOfAFreshFinder) {
+  const std::vector<Box> row = {box({0, 0, 0}), box({1, 0, 0}), box({2, 0, 0}), box({1, 1, 0})};
+  auto changed = [&](size_t index, Box replacement) {
+    std::vector<Box> boxes = row;
+    boxes[index] = replacement;
+    return boxes;
+  };
+  Box reshaped = box({1, 1, 0});
+  reshaped.halfExtent = {0.5f, 0.125f, 0.5f};
+  const std::vector<std::vector<Box>> calls = {
+      row,
+      row,
+      changed(2, box({2.5f, 0, 0})),
+      std::vector<Box>(row.begin(), row.begin() + 2),
+      row,
+      changed(1, box({1, 0, 0}, glm::vec3(1), false)),
+      row,
+      changed(1, cut(box({1, 0, 0}))),
+      changed(3, reshaped),
+      row,
+  };
+  HiddenFaces::Finder kept;
+  for (size_t call = 0; call < calls.size(); ++call) {
+    std::vector<Box> reused = calls[call], fresh = calls[call];
+    kept.compute(reused);
+    HiddenFaces::compute(fresh);
+    for (size_t i = 0; i < fresh.size(); ++i) EXPECT_EQ(reused[i].hiddenMask, fresh[i].hiddenMask) << "call " << call << " box " << i;
+  }
+}
+
 }  // namespace
