@@ -155,8 +155,9 @@ void MainMenu::addClickHandlers() {
 }
 
 void MainMenu::onSpeedUpClick() {
-  // The offer is a gift dialog; while a speed-up runs, or in a game without that dialog, the tap does nothing.
-  if (GameFlags::SPEED_UP || !ScreenTable::current().hasScreen("GiftMenu")) {
+  // The offer is a gift dialog: a game without it has nothing behind the button. While a speed-up runs the
+  // tap is still reported, and the game leaves it unanswered.
+  if (!ScreenTable::current().hasScreen("GiftMenu")) {
     refuse();
     return;
   }

@@ -14,7 +14,7 @@ bool heard(const json& dump, const std::string& sound) {
   return false;
 }
 
-TEST(SpeedUpButtonTest, WhileASpeedUpRunsTheButtonShowsItsCountdownAndATapIsRefused) {
+TEST(SpeedUpButtonTest, WhileASpeedUpRunsTheButtonShowsItsCountdownAndATapOpensNoOffer) {
   TestSupport::TempDir data;
   {
     // Four sites started: the offer shows on the first frame after loading.
@@ -40,8 +40,11 @@ TEST(SpeedUpButtonTest, WhileASpeedUpRunsTheButtonShowsItsCountdownAndATapIsRefu
   // 120 s granted, a little over 3 s gone: the countdown reads 01:57 or 01:56.
   EXPECT_EQ(running["MainMenu"]["SpeedUpTimer"]["text"].get<std::string>().rfind("01:5", 0), 0u);
 
+  // The tap is heard as a click; the game opens no second offer while the speed-up runs.
   const json& tapped = run.dumps[2];
-  EXPECT_TRUE(heard(tapped, "ui_button3"));
-  EXPECT_FALSE(heard(tapped, "ui_button2"));
+  EXPECT_TRUE(heard(tapped, "ui_button2"));
+  EXPECT_FALSE(heard(tapped, "ui_button3"));
+  EXPECT_TRUE(tapped["GiftMenu"]["mList"].empty()) << tapped["GiftMenu"].dump();
+  EXPECT_TRUE(tapped["Game"]["SPEED_UP"].get<bool>());
 }
 }  // namespace
