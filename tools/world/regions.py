@@ -18,7 +18,6 @@ CORE_Z = (-4, 10)          # rows that are always terrain (sites stay inside the
 FRONT_LOW_Z = -2           # rows at and in front of this keep only low obstacles (camera side)
 BACK_Z = 9                 # rows from here on are woodland
 EARTH_DEPTH = 5            # ground columns reach from their top at 0.5 down to -4.5
-BEDROCK_TOP = -1.0          # the ground stands on rock; the sea (-1.6) laps at its foot on the coast
 
 MEADOW = dict(grass=(P.GRASS, P.GRASS_ALT), leaves=[P.LEAF, P.LEAF_DARK], snow=False)
 HIGHLAND = dict(grass=(P.HIGHLAND_GRASS, P.HIGHLAND_GRASS_ALT), leaves=P.AUTUMN, snow=True)
@@ -108,22 +107,14 @@ def _add_chasm(rng, cells, x0):
 
 def _ground_block(x, z, theme, sand, depth=EARTH_DEPTH):
     """A column of earth whose top is the cell's surface: deep enough that a view from the rails' height
-    (the low side view) sees earth below the horizon, not the sky under a floating slab. A deep column
-    stands on bedrock, so that view shows the ground cut into layers, not one brown band."""
-    bottom = 0.5 - depth
-    top_of_rock = max(BEDROCK_TOP, bottom)
-
-    def layer(name, colour, high, low):
-        return part(name, "Cube", colour, (0, (high + low) / 2, 0), (1, high - low, 1))
-
-    under = [layer("Rock", P.BEDROCK, top_of_rock, bottom)] if top_of_rock > bottom else []
+    (the low side view) sees earth below the horizon, not the sky under a floating slab."""
+    body = (0, 0.5 - depth / 2, 0), (1, depth, 1)
     if sand:
-        return node("Sand", (x, 0, z), tag="BuildStone",
-                    children=[layer("Body", P.SAND, 0.5, top_of_rock)] + under)
+        return node("Sand", (x, 0, z), tag="BuildStone", children=[part("Body", "Cube", P.SAND, *body)])
     grass = theme["grass"][(x + z) % 2]
     return node("Grass", (x, 0, z), tag="BuildStone", children=[
-        layer("Dirt", P.DIRT, 0.5, top_of_rock),
-        part("Turf", "Slab", grass, (0, 0.44, 0), (1.004, 0.52, 1.004))] + under)
+        part("Dirt", "Cube", P.DIRT, *body),
+        part("Turf", "Slab", grass, (0, 0.44, 0), (1.004, 0.52, 1.004))])
 
 
 def _obstacle_nodes(x, z, stack, rng):
